@@ -1,0 +1,169 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/numbers.h"
+
+namespace sorvanta {
+
+std::optional<OffsetParts> splitOffset(double offset) {
+    const auto minutes = roundInt32(fix(offset / 60000));
+    if (!minutes)
+        return std::nullopt;
+    const auto seconds = roundInt16(fix(offset / 1000) - *minutes * 60.0);
+    if (!seconds)
+        return std::nullopt;
+    const auto ms = roundInt16(offset - *minutes * 60000.0 - *seconds * 1000.0);
+    if (!ms)
+        return std::nullopt;
+    return OffsetParts{*minutes, *seconds, *ms};
+}
+
+void shiftTime(std::int32_t &min, std::int32_t &sec, std::int16_t &ms, const OffsetParts &by) {
+    // Summed in milliseconds wide enough for any stored time plus any offset, then normalised.
+    const std::int64_t total = (std::int64_t{min} + by.minutes) * 60000 +
+                               (std::int64_t{sec} + by.seconds) * 1000 + ms + by.ms;
+    if (total < 0) {
+        min = sec = 0;
+        ms = 0;
+        return;
+    }
+    min = static_cast<std::int32_t>(
+        std::min<std::int64_t>(total / 60000, std::numeric_limits<std::int32_t>::max()));
+    sec = static_cast<std::int32_t>(total / 1000 % 60);
+    ms = static_cast<std::int16_t>(total % 1000);
+}
+
+void setEndBefore(Entry &e, const Entry &next) {
+    std::int32_t min = next.StartMin;
+    std::int32_t sec = next.StartSec;
+    std::int32_t ms = next.StartMs - 9;
+    if (ms < 0) {
+        ms += 1000;
+        --sec;
+    }
+    if (sec < 0) {
+        sec += 60;
+        --min;
+    }
+    if (min < 0)
+        min = sec = ms = 0;
+    e.EndMin = min;
+    e.EndSec = sec;
+    e.EndMs = static_cast<std::int16_t>(ms);
+}
+
+void setEndAfter(Entry &e, std::int64_t lastLineMs) {
+    const std::int64_t total = e.StartMs + lastLineMs;
+    const std::int64_t sec = e.StartSec + floorDiv(total, 1000);
+    e.EndMs = static_cast<std::int16_t>(mod(total, 1000));
+    e.EndMin = static_cast<std::int32_t>(e.StartMin + floorDiv(sec, 60));
+    e.EndSec = static_cast<std::int32_t>(mod(sec, 60));
+}
+
+Engine::Engine(EngineKind kind) : Entries(MaxEntry + 1), kind_(kind) {}
+
+void Engine::clear() {
+    Title.clear();
+    Artist.clear();
+    Album.clear();
+    Editor.clear();
+    Duration.clear();
+    Offset = 0;
+    LineCount = 0;
+    ConvertFailed = false;
+    WriteFailed = false;
+    for (Entry &e : Entries) {
+        e.StartMin = e.StartSec = e.EndMin = e.EndSec = 0;
+        e.StartMs = e.EndMs = 0;
+        e.Text.clear();
+    }
+}
+
+void Engine::doOffset(double offset) {
+    const auto parts = splitOffset(offset);
+    if (!parts)
+        return;
+    for (int i = 1; i <= LineCount; ++i) {
+        Entry &e = Entries[i];
+        shiftTime(e.StartMin, e.StartSec, e.StartMs, *parts);
+        shiftTime(e.EndMin, e.EndSec, e.EndMs, *parts);
+    }
+}
+
+void Engine::check10() {
+    for (int i = 1; i <= LineCount; ++i)
+        std::erase(Entries[i].Text, '\n');
+}
+
+std::string Engine::failureMessage(Format format, bool writing) const {
+    static constexpr const char *names[] = {"LRC", "SRT", "SSA", "TXT", "KSC",
+                                            "SMI", "SNC", "KRC", "QLY"};
+    const std::string name = names[static_cast<int>(format)];
+    if (kind_ == EngineKind::SubtitleTiming && (format == Format::SRT || format == Format::SSA))
+        return (writing ? "Error Writing " : "Error Reading ") + name + " File!";
+    return writing ? "Error writing " + name + " File!" : "Unsupported Source " + name + " File!";
+}
+
+std::int16_t Engine::int16(double v) {
+    const auto r = roundInt16(v);
+    if (!r)
+        fail();
+    return *r;
+}
+
+Entry &Engine::slot(long n) {
+    if (n < 0 || n > MaxEntry)
+        fail();
+    return Entries[static_cast<std::size_t>(n)];
+}
+
+void Engine::read(Format format, const std::filesystem::path &source, LineEnds ends,
+                  const std::function<void(LineReader &)> &body) {
+    try {
+        std::optional<std::string> text = readTextFile(source, Charset);
+        if (!text)
+            fail();
+        LineReader in(std::move(*text), ends);
+        body(in);
+        return;
+    } catch (...) {
+    }
+    reportFailure(format, false);
+}
+
+void Engine::write(Format format, const std::filesystem::path &target,
+                   const std::function<void(LineWriter &)> &body) {
+    try {
+        LineWriter out;
+        body(out);
+        if (writeTextFile(target, out.take(), Charset) == WriteResult::Ok)
+            return;
+    } catch (...) {
+    }
+    reportFailure(format, true);
+}
+
+void Engine::reportFailure(Format format, bool writing) {
+    if (writing && kind_ != EngineKind::SubtitleTiming)
+        WriteFailed = true;
+    else
+        ConvertFailed = true;
+    Message = failureMessage(format, writing);
+    if (ErrHandler)
+        ErrHandler();
+}
+
+void Engine::deriveEnds(int count) {
+    for (int i = 1; i < count; ++i)
+        setEndBefore(Entries[i], Entries[i + 1]);
+    if (count >= 1)
+        setEndAfter(Entries[count], LastLineMs);
+}
+
+int Engine::readFrameRate() const {
+    return kind_ == EngineKind::SubtitleTiming ? TimingFrameRate : FrameRate;
+}
+
+} // namespace sorvanta

@@ -1,0 +1,132 @@
+// The conversion engine: one timed-text table with its options and status, and the readers and
+// writers of every format as member functions (one source file per format).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/text.h"
+
+namespace sorvanta {
+
+// One line of a lyric or subtitle file. Minutes have the hours folded in; a reader stores what the
+// file gives, so seconds and milliseconds are 0-59 and 0-999 only once normalised.
+struct Entry {
+    std::int32_t StartMin = 0;
+    std::int32_t StartSec = 0;
+    std::int16_t StartMs = 0;
+    std::int32_t EndMin = 0;
+    std::int32_t EndSec = 0;
+    std::int16_t EndMs = 0;
+    std::string Text; // display lines separated by LineBreak
+};
+
+// The window that owns an engine. Single-file and batch conversion behave alike; subtitle timing
+// reads frame times at a fixed 25 frames per second, reports its own messages and keeps one
+// failure flag (ConvertFailed) for reading and writing.
+enum class EngineKind { SingleFile, Batch, SubtitleTiming };
+
+// Names a reader or writer for its failure message.
+enum class Format { LRC, SRT, SSA, TXT, KSC, SMI, SNC, KRC, QLY };
+
+// The whole-file offset split into minutes, seconds and milliseconds of the same sign.
+struct OffsetParts {
+    std::int32_t minutes = 0;
+    std::int16_t seconds = 0;
+    std::int16_t ms = 0;
+};
+// nullopt when the offset is not finite or its whole minutes leave 32 bits.
+std::optional<OffsetParts> splitOffset(double offset);
+// Adds the parts to a time and normalises it; a time that would fall before 0 becomes 0:00.000.
+void shiftTime(std::int32_t &min, std::int32_t &sec, std::int16_t &ms, const OffsetParts &by);
+// The end of an entry derived from the next entry's start: that start less 9 ms, borrowing from the
+// seconds and minutes so that no field is negative (never before 0:00.000).
+void setEndBefore(Entry &e, const Entry &next);
+// The end of a last entry: `lastLineMs` after its start.
+void setEndAfter(Entry &e, std::int64_t lastLineMs);
+
+class Engine {
+public:
+    static constexpr int MaxEntry = 5000;
+    // Frame rate of frame-counted SRT times read by the subtitle-timing instance.
+    static constexpr int TimingFrameRate = 25;
+
+    explicit Engine(EngineKind kind = EngineKind::SingleFile);
+    EngineKind kind() const { return kind_; }
+
+    // Timed-text table: slots 0 to MaxEntry; the content is entries 1 to LineCount.
+    std::vector<Entry> Entries;
+    std::int16_t LineCount = 0;
+    std::string Title;
+    std::string Artist;
+    std::string Album;
+    std::string Editor;
+    std::string Duration; // raw text, as the source wrote it
+    double Offset = 0;    // milliseconds
+
+    // Options, set by the owning window before each conversion.
+    std::int32_t LastLineMs = 0;
+    std::int16_t FrameRate = 25;
+    bool KeepHeader = false;
+    bool KeepOffset = false;
+
+    // Status: the message of the last failure, the failure flags and the window's error sink.
+    std::string Message;
+    bool ConvertFailed = false;
+    bool WriteFailed = false;
+    std::function<void()> ErrHandler;
+
+    // Character set of the files this instance reads and writes.
+    Codec Charset = Codec::forLocale();
+
+    // Empties the table as a conversion window does before each read: header fields, Offset,
+    // LineCount, both flags and every slot. The message and the options stay.
+    void clear();
+
+    // Shifts the start and end times of entries 1 to LineCount by the offset in milliseconds.
+    void doOffset(double offset);
+    // Removes line feeds from the texts of entries 1 to LineCount.
+    void check10();
+
+    // Readers and writers, one source file per format.
+
+    // The failure message of a reader (writing false) or writer of this instance.
+    std::string failureMessage(Format format, bool writing) const;
+
+private:
+    // Thrown inside a reader or writer body to end it with the failure steps.
+    struct Failure {};
+    [[noreturn]] static void fail() { throw Failure{}; }
+    // A value for a 16-bit field, rounded; fails the operation outside the range.
+    static std::int16_t int16(double v);
+    // The slot of entry n; fails the operation outside 0 to MaxEntry.
+    Entry &slot(long n);
+
+    // Opens the source and runs the body over its lines. Any failure (the file cannot be read, a
+    // Failure or any other exception in the body) closes the source and reports the reader's
+    // failure. The body sets LineCount at its end.
+    void read(Format format, const std::filesystem::path &source, LineEnds ends,
+              const std::function<void(LineReader &)> &body);
+    // Runs the body to gather the file, then writes it beside the target and replaces the target
+    // only once it is complete. Any failure, a character the file's character set cannot hold
+    // included, leaves the target as it was and reports the writer's failure.
+    void write(Format format, const std::filesystem::path &target,
+               const std::function<void(LineWriter &)> &body);
+    // The failure steps: the flag, the message, the sink.
+    void reportFailure(Format format, bool writing);
+
+    // Ends of entries 1 to count - 1 from the next start, and of entry count LastLineMs after
+    // its start.
+    void deriveEnds(int count);
+    // Frames per second of frame-counted SRT times as this instance reads them.
+    int readFrameRate() const;
+
+    EngineKind kind_;
+};
+
+} // namespace sorvanta

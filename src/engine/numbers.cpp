@@ -1,0 +1,183 @@
+#include "engine/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace sorvanta {
+
+namespace {
+
+bool ignored(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+template <class Int> std::optional<Int> roundTo(double v) {
+    if (!std::isfinite(v))
+        return std::nullopt;
+    double r = std::floor(v);
+    const double fraction = v - r;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0))
+        r += 1.0;
+    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Int>::max()))
+        return std::nullopt;
+    return static_cast<Int>(r);
+}
+
+// Significant digits and decimal exponent of |v|, trailing zeros dropped.
+std::string shortest(double v, int precision) {
+    if (v == 0 || !std::isfinite(v)) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        return std::string(buffer, end);
+    }
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                   std::chars_format::scientific, precision - 1)
+                         .ptr;
+    const std::string_view text(buffer, end - buffer);
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (digit(c))
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    std::string_view expText = text.substr(e + 1);
+    if (expText.front() == '+')
+        expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+    std::string out = v < 0 ? "-" : "";
+    if (exponent < -4 || exponent >= precision) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        const int magnitude = std::abs(exponent);
+        out += exponent < 0 ? "E-" : "E+";
+        out += (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    } else if (exponent < 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole)
+            out += digits + std::string(whole - digits.size(), '0');
+        else
+            out += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+    return out;
+}
+
+} // namespace
+
+double numericValue(std::string_view text) {
+    std::string number;
+    std::size_t i = 0;
+    const auto skip = [&] {
+        while (i < text.size() && ignored(text[i]))
+            ++i;
+    };
+    skip();
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int digits = 0;
+    int leading = 0; // decimal places of the first significant digit, for overflow
+    bool significant = false;
+    int intDigits = 0;
+    for (skip(); i < text.size() && digit(text[i]); ++i, skip()) {
+        number += text[i];
+        ++digits;
+        significant = significant || text[i] != '0';
+        intDigits += significant ? 1 : 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        std::size_t j = i + 1;
+        std::string fraction;
+        for (; j < text.size() && (digit(text[j]) || ignored(text[j])); ++j)
+            if (digit(text[j])) {
+                fraction += text[j];
+                if (!significant && text[j] == '0')
+                    --leading;
+                significant = significant || text[j] != '0';
+            }
+        if (digits > 0 || !fraction.empty()) {
+            number += "." + fraction;
+            digits += static_cast<int>(fraction.size());
+            i = j;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    int exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        while (j < text.size() && ignored(text[j]))
+            ++j;
+        std::string exp;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            exp += text[j++];
+        bool any = false;
+        for (; j < text.size() && (digit(text[j]) || ignored(text[j])); ++j)
+            if (digit(text[j])) {
+                any = true;
+                if (exp.size() < 12)
+                    exp += text[j];
+            }
+        if (any) {
+            number += "e" + exp;
+            const char *first = exp.data() + (exp.front() == '+' ? 1 : 0);
+            std::from_chars(first, exp.data() + exp.size(), exponent);
+        }
+    }
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool huge = (intDigits > 0 ? intDigits : leading) + exponent > 0;
+        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<std::int16_t> roundInt16(double v) {
+    return roundTo<std::int16_t>(v);
+}
+
+std::optional<std::int32_t> roundInt32(double v) {
+    return roundTo<std::int32_t>(v);
+}
+
+double intFloor(double v) {
+    return std::floor(v);
+}
+
+double fix(double v) {
+    return std::trunc(v);
+}
+
+std::int64_t floorDiv(std::int64_t x, std::int64_t y) {
+    const std::int64_t q = x / y;
+    return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
+}
+
+std::string shortestText(double v) {
+    return shortest(v, 15);
+}
+
+std::string shortestText(float v) {
+    return shortest(v, 7);
+}
+
+std::string workFileNumber(double v) {
+    return (v < 0 ? "-" : " ") + shortestText(std::fabs(v)) + " ";
+}
+
+} // namespace sorvanta

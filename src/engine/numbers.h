@@ -1,0 +1,44 @@
+// Numeric rules shared by the engine, the windows and the tools; none depends on the locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvanta {
+
+// The numeric value of a text: blanks, tabs and line feeds anywhere are ignored, and the value is
+// the longest leading number (optional sign, digits, optional point and digits, optional exponent);
+// 0 when the text starts with no number. A value too large for a double is infinite.
+double numericValue(std::string_view text);
+
+// Rounded to the nearest whole number, ties to the even one; nullopt outside the type's range
+// (and for an infinite or undefined value).
+std::optional<std::int16_t> roundInt16(double v);
+std::optional<std::int32_t> roundInt32(double v);
+
+// Int: the floor. Fix: the fraction dropped (toward zero).
+double intFloor(double v);
+double fix(double v);
+// Remainder of x divided by y, cut toward zero: its sign is that of x.
+inline std::int64_t mod(std::int64_t x, std::int64_t y) {
+    return x % y;
+}
+// Floor division of whole numbers, as Int(x / y) gives it.
+std::int64_t floorDiv(std::int64_t x, std::int64_t y);
+
+// A value kept in single precision.
+inline float single(double v) {
+    return static_cast<float>(v);
+}
+
+// The shortest decimal text of a number, with a point: up to 15 significant digits for a double,
+// 7 for a single; exponent form outside 1E-04 .. below 1E+15 (1E+07 for a single), as 1E-05.
+std::string shortestText(double v);
+std::string shortestText(float v);
+// A number on a line of its own in a work file: a blank (a minus sign when negative), the shortest
+// decimal text of its magnitude and a blank.
+std::string workFileNumber(double v);
+
+} // namespace sorvanta

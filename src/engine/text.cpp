@@ -1,0 +1,325 @@
+#include "engine/text.h"
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvanta {
+
+namespace {
+
+bool continuation(unsigned char c, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return c >= low && c <= high;
+}
+
+} // namespace
+
+std::size_t charBytes(std::string_view s, std::size_t at) {
+    const auto byte = [&](std::size_t i) -> unsigned char {
+        return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0;
+    };
+    const unsigned char c = byte(0);
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return continuation(byte(1)) ? 2 : 1;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = c == 0xED ? 0x9F : 0xBF;
+        return continuation(byte(1), low, high) && continuation(byte(2)) ? 3 : 1;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+        return continuation(byte(1), low, high) && continuation(byte(2)) && continuation(byte(3))
+                   ? 4
+                   : 1;
+    }
+    return 1;
+}
+
+std::size_t charCount(std::string_view s) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++count)
+        i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : charBytes(s, i);
+    return count;
+}
+
+std::size_t byteOffset(std::string_view s, long pos) {
+    std::size_t i = 0;
+    for (long p = 1; p < pos && i < s.size(); ++p)
+        i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : charBytes(s, i);
+    return i;
+}
+
+std::string_view mid(std::string_view s, long start) {
+    return s.substr(byteOffset(s, start));
+}
+
+std::string_view mid(std::string_view s, long start, long length) {
+    if (length <= 0)
+        return {};
+    const std::string_view rest = mid(s, start);
+    return rest.substr(0, byteOffset(rest, length + 1));
+}
+
+std::string_view left(std::string_view s, long length) {
+    return mid(s, 1, length);
+}
+
+std::string_view right(std::string_view s, long length) {
+    const long count = static_cast<long>(charCount(s));
+    return length <= 0 ? std::string_view{} : mid(s, count - length + 1);
+}
+
+long instr(std::string_view s, std::string_view needle, long start) {
+    const std::size_t from = byteOffset(s, start);
+    if (from > s.size() || (from == s.size() && !needle.empty()))
+        return 0;
+    const std::size_t at = s.find(needle, from);
+    if (at == std::string_view::npos)
+        return 0;
+    // A needle that begins inside a character of the text does not count as found there.
+    std::size_t i = 0;
+    long pos = 1;
+    while (i < at) {
+        i += charBytes(s, i);
+        ++pos;
+    }
+    return i == at ? pos : instr(s, needle, pos);
+}
+
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    for (std::size_t at; (at = s.find(from, i)) != std::string_view::npos; i = at + from.size()) {
+        out.append(s, i, at - i);
+        out += to;
+    }
+    out.append(s, i);
+    return out;
+}
+
+std::string breaksToBlanks(std::string_view s) {
+    return replaceAll(s, LineBreak, " ");
+}
+
+bool isBlank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+LineReader::LineReader(std::string text, LineEnds ends) : text_(std::move(text)), ends_(ends) {
+    if (text_.starts_with("\xEF\xBB\xBF"))
+        pos_ = 3;
+}
+
+bool LineReader::next(std::string_view &line) {
+    if (atEnd())
+        return false;
+    const char *begin = text_.data() + pos_;
+    const std::size_t rest = text_.size() - pos_;
+    const char *cr = static_cast<const char *>(std::memchr(begin, '\r', rest));
+    const char *end = cr ? cr : begin + rest;
+    if (ends_ == LineEnds::Any) {
+        if (const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', end - begin)))
+            end = lf;
+    }
+    line = std::string_view(begin, end - begin);
+    pos_ += line.size();
+    if (pos_ == text_.size())
+        return true;
+    const bool atCr = text_[pos_] == '\r';
+    ++pos_;
+    if (atCr && pos_ < text_.size() && text_[pos_] == '\n')
+        ++pos_;
+    return true;
+}
+
+void LineWriter::line(std::string_view s) {
+    out_ += s;
+    out_ += "\r\n";
+}
+
+namespace {
+
+bool namesUtf8(std::string charset) {
+    std::string name;
+    for (char c : charset)
+        if (c != '-' && c != '_')
+            name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    // The C and POSIX locales name plain ASCII; their files are taken as UTF-8.
+    return name.empty() || name == "UTF8" || name == "ANSIX3.41968" || name == "ASCII" ||
+           name == "USASCII";
+}
+
+// Runs iconv over the whole input. At a sequence it cannot convert, `pass` decides: true copies
+// the byte through unchanged and goes on, false gives up.
+template <class Pass>
+std::optional<std::string> convert(const char *to, const char *from, const std::string &in,
+                                   Pass pass) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return in;
+    std::string out(in.size() * 2 + 16, '\0');
+    char *inp = const_cast<char *>(in.data());
+    std::size_t inLeft = in.size();
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok) {
+        char *outp = out.data() + done;
+        std::size_t outLeft = out.size() - done;
+        const bool flush = inLeft == 0;
+        const std::size_t r = flush ? iconv(cd, nullptr, nullptr, &outp, &outLeft)
+                                    : iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        const int error = errno;
+        done = out.size() - outLeft;
+        if (r != static_cast<std::size_t>(-1)) {
+            if (flush)
+                break;
+            continue;
+        }
+        if (error == E2BIG || out.size() == done) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        ok = pass(in, static_cast<std::size_t>(inp - in.data()));
+        if (ok) {
+            out[done++] = *inp++;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    out.resize(done);
+    return out;
+}
+
+} // namespace
+
+Codec::Codec(std::string charset)
+    : charset_(std::move(charset)), passThrough_(namesUtf8(charset_)) {}
+
+const Codec &Codec::forLocale() {
+    static const Codec codec = [] {
+        locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+        if (loc == static_cast<locale_t>(0))
+            return Codec();
+        Codec found(nl_langinfo_l(CODESET, loc));
+        freelocale(loc);
+        return found;
+    }();
+    return codec;
+}
+
+std::string Codec::decode(std::string bytes) const {
+    if (passThrough_)
+        return bytes;
+    return *convert("UTF-8", charset_.c_str(), bytes,
+                    [](const std::string &, std::size_t) { return true; });
+}
+
+std::optional<std::string> Codec::encode(std::string text) const {
+    if (passThrough_)
+        return text;
+    // A byte that is no valid UTF-8 came from the file undecoded and goes back so; a valid
+    // character that the character set cannot hold fails.
+    return convert(charset_.c_str(), "UTF-8", text, [](const std::string &in, std::size_t at) {
+        return static_cast<unsigned char>(in[at]) >= 0x80 && charBytes(in, at) == 1;
+    });
+}
+
+std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::string bytes;
+    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (ok && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return codec.decode(std::move(bytes));
+}
+
+namespace {
+
+bool writeAll(int fd, const std::string &bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec) {
+    std::optional<std::string> bytes = codec.encode(std::move(text));
+    if (!bytes)
+        return WriteResult::CannotEncode;
+    std::error_code ec;
+    // A link is followed, so that the file it names is replaced and the link stays.
+    std::filesystem::path target =
+        std::filesystem::is_symlink(path, ec) ? std::filesystem::weakly_canonical(path, ec) : path;
+    if (ec || target.filename().empty())
+        return WriteResult::Failed;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user may not write stays as it is, as it would if it were opened for writing.
+    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        return WriteResult::Failed;
+
+    static std::atomic<unsigned> serial{0};
+    std::filesystem::path temp = target;
+    temp.replace_filename("." + target.filename().string() + ".part" + std::to_string(::getpid()) +
+                          "-" + std::to_string(serial++));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return WriteResult::Failed;
+    bool ok = writeAll(fd, *bytes);
+    if (ok && exists)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok ? WriteResult::Ok : WriteResult::Failed;
+}
+
+} // namespace sorvanta
