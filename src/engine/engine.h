@@ -83,6 +83,8 @@ public:
 
     // Character set of the files this instance reads and writes.
     Codec Charset = Codec::forLocale();
+    // The program's folder, where readers keep their work files; set by the owning window.
+    std::filesystem::path ProgramFolder;
 
     // Empties the table as a conversion window does before each read: header fields, Offset,
     // LineCount, both flags and every slot. The message and the options stay.
