@@ -113,6 +113,13 @@ std::int16_t Engine::int16(double v) {
     return *r;
 }
 
+std::int32_t Engine::int32(double v) {
+    const auto r = roundInt32(v);
+    if (!r)
+        fail();
+    return *r;
+}
+
 Entry &Engine::slot(long n) {
     if (n < 0 || n > MaxEntry)
         fail();

@@ -106,6 +106,8 @@ private:
     [[noreturn]] static void fail() { throw Failure{}; }
     // A value for a 16-bit field, rounded; fails the operation outside the range.
     static std::int16_t int16(double v);
+    // A value for a minute or second field, rounded to a whole number; fails outside 32 bits.
+    static std::int32_t int32(double v);
     // The slot of entry n; fails the operation outside 0 to MaxEntry.
     Entry &slot(long n);
 
