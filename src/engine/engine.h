@@ -96,6 +96,12 @@ public:
     void check10();
 
     // Readers and writers, one source file per format.
+    void readLRC(const std::filesystem::path &source);
+    void writeLRC(const std::filesystem::path &target);
+    void readSRT(const std::filesystem::path &source);
+    void writeSRT(const std::filesystem::path &target);
+    void writeSRTframe(const std::filesystem::path &target);
+    void writeTXT(const std::filesystem::path &target);
 
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;

@@ -77,6 +77,17 @@ std::string shortest(double v, int precision) {
 } // namespace
 
 double numericValue(std::string_view text) {
+    // Most texts are a few plain digits: read them straight.
+    {
+        std::size_t i = 0;
+        std::int64_t whole = 0;
+        while (i < text.size() && i < 15 && digit(text[i]))
+            whole = whole * 10 + (text[i++] - '0');
+        const bool more = i < text.size() && (digit(text[i]) || ignored(text[i]) ||
+                                              text[i] == '.' || text[i] == 'e' || text[i] == 'E');
+        if (i > 0 && !more)
+            return static_cast<double>(whole);
+    }
     std::string number;
     std::size_t i = 0;
     const auto skip = [&] {
@@ -166,6 +177,21 @@ double fix(double v) {
 std::int64_t floorDiv(std::int64_t x, std::int64_t y) {
     const std::int64_t q = x / y;
     return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
+}
+
+void appendPadded(std::string &out, std::int64_t v, int width) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    const auto length = static_cast<int>(end - buffer);
+    if (v >= 0 && length < width)
+        out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(buffer, end);
+}
+
+std::string padded(std::int64_t v, int width) {
+    std::string out;
+    appendPadded(out, v, width);
+    return out;
 }
 
 std::string shortestText(double v) {

@@ -28,6 +28,11 @@ inline std::int64_t mod(std::int64_t x, std::int64_t y) {
 // Floor division of whole numbers, as Int(x / y) gives it.
 std::int64_t floorDiv(std::int64_t x, std::int64_t y);
 
+// A whole number in plain decimal with "0"s in front up to `width` digits; a negative number is
+// written as it is.
+void appendPadded(std::string &out, std::int64_t v, int width = 1);
+std::string padded(std::int64_t v, int width);
+
 // A value kept in single precision.
 inline float single(double v) {
     return static_cast<float>(v);

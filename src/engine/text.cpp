@@ -1,5 +1,7 @@
 #include "engine/text.h"
 
+#include "engine/numbers.h"
+
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -151,6 +153,10 @@ bool LineReader::next(std::string_view &line) {
     return true;
 }
 
+void LineWriter::number(std::int64_t v, int width) {
+    appendPadded(out_, v, width);
+}
+
 void LineWriter::line(std::string_view s) {
     out_ += s;
     out_ += "\r\n";
@@ -293,11 +299,16 @@ WriteResult writeTextFile(const std::filesystem::path &path, std::string text, c
     std::optional<std::string> bytes = codec.encode(std::move(text));
     if (!bytes)
         return WriteResult::CannotEncode;
-    std::error_code ec;
     // A link is followed, so that the file it names is replaced and the link stays.
-    std::filesystem::path target =
-        std::filesystem::is_symlink(path, ec) ? std::filesystem::weakly_canonical(path, ec) : path;
-    if (ec || target.filename().empty())
+    std::filesystem::path target = path;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code ec;
+        target = std::filesystem::weakly_canonical(path, ec);
+        if (ec)
+            return WriteResult::Failed;
+    }
+    if (target.filename().empty())
         return WriteResult::Failed;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;

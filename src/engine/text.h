@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ public:
     void line(std::string_view s);
     void add(std::string_view s) { out_ += s; }
     void end() { out_ += "\r\n"; }
+    // A whole number, "0"-padded to `width` digits when not negative.
+    void number(std::int64_t v, int width = 1);
     const std::string &text() const { return out_; }
     std::string take() { return std::move(out_); }
     void reserve(std::size_t n) { out_.reserve(n); }

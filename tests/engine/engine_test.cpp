@@ -3,27 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine_files.h"
 
 namespace sorvanta {
 namespace {
-
-struct Time {
-    std::int32_t min, sec;
-    std::int16_t ms;
-    bool operator==(const Time &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const Time &t) {
-    return os << t.min << ':' << t.sec << '.' << t.ms;
-}
-
-Time start(const Entry &e) {
-    return {e.StartMin, e.StartSec, e.StartMs};
-}
-Time end(const Entry &e) {
-    return {e.EndMin, e.EndSec, e.EndMs};
-}
 
 TEST(Offset, SplitsIntoPartsOfTheSameSign) {
     struct Case {
@@ -69,8 +52,8 @@ TEST(Offset, ShiftsStartsAndEndsAndClampsAtZero) {
         e.StartSec = e.EndSec = c.before.sec;
         e.StartMs = e.EndMs = c.before.ms;
         engine.doOffset(c.offset);
-        EXPECT_EQ(start(e), c.after) << c.offset << " on " << c.before;
-        EXPECT_EQ(end(e), c.after) << c.offset << " on " << c.before;
+        EXPECT_EQ(startOf(e), c.after) << c.offset << " on " << c.before;
+        EXPECT_EQ(endOf(e), c.after) << c.offset << " on " << c.before;
     }
 }
 
@@ -101,7 +84,7 @@ TEST(Ends, FromTheNextStartBorrowWhenNeeded) {
         next.StartSec = c.next.sec;
         next.StartMs = c.next.ms;
         setEndBefore(e, next);
-        EXPECT_EQ(end(e), c.end) << c.next;
+        EXPECT_EQ(endOf(e), c.end) << c.next;
     }
 }
 
@@ -122,7 +105,7 @@ TEST(Ends, LastLineLastsLastLineMs) {
         e.StartSec = c.start.sec;
         e.StartMs = c.start.ms;
         setEndAfter(e, c.lastLineMs);
-        EXPECT_EQ(end(e), c.end) << c.start << " + " << c.lastLineMs;
+        EXPECT_EQ(endOf(e), c.end) << c.start << " + " << c.lastLineMs;
     }
 }
 
@@ -161,8 +144,8 @@ TEST(Engine, ClearEmptiesTableAndFlagsButKeepsOptionsAndMessage) {
     EXPECT_EQ(engine.LastLineMs, 4000);
     EXPECT_TRUE(engine.KeepHeader);
     for (int i : {0, 1, 5000}) {
-        EXPECT_EQ(start(engine.Entries[i]), (Time{0, 0, 0}));
-        EXPECT_EQ(end(engine.Entries[i]), (Time{0, 0, 0}));
+        EXPECT_EQ(startOf(engine.Entries[i]), (Time{0, 0, 0}));
+        EXPECT_EQ(endOf(engine.Entries[i]), (Time{0, 0, 0}));
         EXPECT_EQ(engine.Entries[i].Text, "");
     }
     EXPECT_EQ(engine.Entries.size(), 5001u);

@@ -189,6 +189,8 @@ TEST_F(TextFile, ReplacesTheTargetWhole) {
     EXPECT_EQ(bytes(target), "new\r\n");
     EXPECT_EQ(entries(), 1u);
     EXPECT_EQ(readTextFile(target, Codec()), "new\r\n");
+    EXPECT_EQ(writeTextFile(dir / "fresh.lrc", "x", Codec()), WriteResult::Ok);
+    EXPECT_EQ(bytes(dir / "fresh.lrc"), "x");
 }
 
 TEST_F(TextFile, FailureLeavesTheOldTargetAndNoPartialFile) {

@@ -1,0 +1,204 @@
+// LRC: header tags, then lines with a run of time tags in front of their text.
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/numbers.h"
+
+namespace sorvanta {
+
+namespace {
+
+struct StartKey {
+    std::int32_t min, sec;
+    std::int16_t ms;
+    int entry;
+};
+
+// One exchange pass over a range: every pair j < l is exchanged when `greater` holds, in the order
+// of the nested loops. A range already in order would exchange nothing, so it is left at once.
+template <class Greater> void exchangePass(StartKey *first, StartKey *last, Greater greater) {
+    bool ordered = true;
+    for (StartKey *p = first; p + 1 < last && ordered; ++p)
+        ordered = !greater(p[0], p[1]);
+    if (ordered)
+        return;
+    for (StartKey *j = first; j + 1 < last; ++j)
+        for (StartKey *l = j + 1; l < last; ++l)
+            if (greater(*j, *l))
+                std::swap(*j, *l);
+}
+
+// Runs a pass on each run of keys that `same` holds together (runs are contiguous after the
+// previous pass, and a pass exchanges only within one run).
+template <class Same, class Greater>
+void passPerRun(std::vector<StartKey> &keys, Same same, Greater greater) {
+    for (std::size_t from = 0, to; from < keys.size(); from = to) {
+        for (to = from + 1; to < keys.size() && same(keys[from], keys[to]); ++to) {
+        }
+        exchangePass(keys.data() + from, keys.data() + to, greater);
+    }
+}
+
+// Digits of the leading number of a text, blanks ignored as the numeric value ignores them.
+int leadingDigits(std::string_view s) {
+    int digits = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c != ' ' && c != '\t' && c != '\n')
+            break;
+    }
+    return digits;
+}
+
+// The three passes by minutes, by seconds, by milliseconds: not a stable sort, and the order they
+// leave for equal starts is the order of the file.
+void sortByStart(std::vector<Entry> &entries, int count) {
+    std::vector<StartKey> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        keys.push_back({entries[i].StartMin, entries[i].StartSec, entries[i].StartMs, i});
+    exchangePass(keys.data(), keys.data() + keys.size(),
+                 [](const StartKey &a, const StartKey &b) { return a.min > b.min; });
+    passPerRun(
+        keys, [](const StartKey &a, const StartKey &b) { return a.min == b.min; },
+        [](const StartKey &a, const StartKey &b) { return a.sec > b.sec; });
+    passPerRun(
+        keys, [](const StartKey &a, const StartKey &b) { return a.min == b.min && a.sec == b.sec; },
+        [](const StartKey &a, const StartKey &b) { return a.ms > b.ms; });
+
+    bool moved = false;
+    for (int i = 0; i < count && !moved; ++i)
+        moved = keys[i].entry != i + 1;
+    if (!moved)
+        return;
+    std::vector<Entry> sorted;
+    sorted.reserve(keys.size());
+    for (const StartKey &k : keys)
+        sorted.push_back(std::move(entries[k.entry]));
+    std::move(sorted.begin(), sorted.end(), entries.begin() + 1);
+}
+
+} // namespace
+
+void Engine::readLRC(const std::filesystem::path &source) {
+    // The content of one time tag: up to three numbers (seconds; minutes and seconds; hours,
+    // minutes and seconds), then an optional fraction. One or two fraction digits count
+    // hundredths with the 9-ms bias; three count milliseconds.
+    const auto parseTag = [](std::string_view content, Entry &e) {
+        const std::string tag = std::string(content) + ":";
+        std::int16_t numbers[3] = {0, 0, 0};
+        int count = 0;
+        std::int16_t ms = 9;
+        for (std::size_t i = 0, from = 0; i < tag.size(); ++i) {
+            if (tag[i] != ':' && tag[i] != '.')
+                continue;
+            if (count == 3)
+                fail();
+            numbers[count++] = int16(numericValue(std::string_view(tag).substr(from, i - from)));
+            from = i + 1;
+            if (tag[i] == '.') {
+                const std::string_view fraction = std::string_view(tag).substr(i + 1);
+                const int digits = leadingDigits(fraction);
+                const std::int16_t value = int16(numericValue(fraction));
+                if (digits > 3)
+                    fail();
+                ms = digits == 3 ? value : int16(value * 10.0 + 9);
+                break;
+            }
+        }
+        e.StartMin = count == 3   ? int16(numbers[0] * 60.0 + numbers[1])
+                     : count == 2 ? numbers[0]
+                                  : 0;
+        e.StartSec = numbers[count - 1];
+        e.StartMs = ms;
+    };
+
+    read(Format::LRC, source, LineEnds::Any, [&](LineReader &in) {
+        int k = 0;
+        std::string_view line;
+        while (in.next(line)) {
+            // Header tags: characters 2 to 4 name the field; the value runs to the last character,
+            // which is dropped whatever it is.
+            if (byteOffset(line, 5) < line.size()) {
+                const std::string_view kind = mid(line, 2, 3);
+                const auto value = [&](long from) {
+                    const long length = static_cast<long>(charCount(line)) - from;
+                    if (length < 0)
+                        fail();
+                    return std::string(mid(line, from, length));
+                };
+                std::string *field = kind == "ti:"   ? &Title
+                                     : kind == "ar:" ? &Artist
+                                     : kind == "al:" ? &Album
+                                     : kind == "by:" ? &Editor
+                                                     : nullptr;
+                if (field) {
+                    *field = value(5);
+                    continue;
+                }
+                if (kind == "tim") {
+                    Duration = value(6);
+                    continue;
+                }
+                if (kind == "off") {
+                    Offset = numericValue(value(9));
+                    if (!splitOffset(Offset))
+                        fail();
+                    continue;
+                }
+            }
+            // The tag run: one entry per tag, all with the text after the run.
+            const int first = k + 1;
+            std::string_view text;
+            for (std::size_t p = 0; p < line.size();) {
+                if (line[p] != '[') {
+                    text = line.substr(p);
+                    break;
+                }
+                // The content starts after the bracket, whatever stands there, so "[]" has no end.
+                const std::size_t close = p + 2 <= line.size() ? line.find(']', p + 2) : line.npos;
+                if (close == line.npos)
+                    fail();
+                parseTag(line.substr(p + 1, close - p - 1), slot(++k));
+                p = close + 1;
+            }
+            for (int i = first; i <= k; ++i)
+                Entries[i].Text = text;
+        }
+        sortByStart(Entries, k);
+        deriveEnds(k);
+        LineCount = static_cast<std::int16_t>(k);
+    });
+}
+
+void Engine::writeLRC(const std::filesystem::path &target) {
+    write(Format::LRC, target, [&](LineWriter &out) {
+        if (KeepHeader) {
+            for (const auto &[tag, value] : {std::pair{"[ti:", &Title},
+                                             {"[ar:", &Artist},
+                                             {"[al:", &Album},
+                                             {"[by:", &Editor},
+                                             {"[tim:", &Duration}})
+                if (!value->empty()) {
+                    out.add(tag);
+                    out.add(*value);
+                    out.line("]");
+                }
+        }
+        out.reserve(out.text().size() + static_cast<std::size_t>(LineCount) * 48);
+        for (int i = 1; i <= LineCount; ++i) {
+            const Entry &e = Entries[i];
+            out.add("[");
+            out.number(e.StartMin, 2);
+            out.add(":");
+            out.number(e.StartSec, 2);
+            out.add(".");
+            out.number(floorDiv(e.StartMs, 10), 2);
+            out.add("]");
+            out.line(breaksToBlanks(e.Text));
+        }
+    });
+}
+
+} // namespace sorvanta
