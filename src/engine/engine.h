@@ -50,6 +50,28 @@ void setEndBefore(Entry &e, const Entry &next);
 // The end of a last entry: `lastLineMs` after its start.
 void setEndAfter(Entry &e, std::int64_t lastLineMs);
 
+// The style of written SMI files: font, size as it is written, bold, italic, and the colours of
+// the line shown (Color1), of the next line in the dual-line layout (Color2) and of the background
+// (Color3), each "#" and six hexadecimal digits red, green, blue.
+struct SmiStyle {
+    std::string FontName = "Times New Roman";
+    std::string FontSize = "16";
+    bool FontBold = false;
+    bool FontItalic = false;
+    std::string Color1 = "#FFFFFF";
+    std::string Color2 = "#6888E0";
+    std::string Color3 = "#000000";
+};
+
+// Where the SMI writer takes its style from (the SMI options dialog); asked once per written file.
+class SmiStyleSource {
+public:
+    virtual SmiStyle smiStyle() = 0;
+
+protected:
+    ~SmiStyleSource() = default;
+};
+
 class Engine {
 public:
     static constexpr int MaxEntry = 5000;
@@ -85,6 +107,8 @@ public:
     Codec Charset = Codec::forLocale();
     // The program's folder, where readers keep their work files; set by the owning window.
     std::filesystem::path ProgramFolder;
+    // The style of written SMI files; without a source the writer uses the default style.
+    SmiStyleSource *SmiStyles = nullptr;
 
     // Empties the table as a conversion window does before each read: header fields, Offset,
     // LineCount, both flags and every slot. The message and the options stay.
@@ -102,6 +126,12 @@ public:
     void writeSRT(const std::filesystem::path &target);
     void writeSRTframe(const std::filesystem::path &target);
     void writeTXT(const std::filesystem::path &target);
+
+    // SAMI captions of either layout; a work file in the program's folder holds the copied body.
+    void readSMI(const std::filesystem::path &source);
+    // Mode 1 writes one line per caption, any other mode the current and the next line in two
+    // colours. Takes the line-break markers and the 9-ms start bias out of the table first.
+    void writeSMI(const std::filesystem::path &target, std::int16_t mode);
 
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;

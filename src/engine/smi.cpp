@@ -1,0 +1,305 @@
+// SAMI captions. The writer shows one line per SYNC, or in the dual-line layout the current and
+// the next line in two colours; the reader reads either layout back through a work file.
+#include <cmath>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "engine/numbers.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr std::string_view SyncStart = "sync start";
+constexpr std::string_view WorkFile = "smicon.tmp";
+constexpr std::int64_t ClosingSyncMs = 5000;
+
+// The first line of the captions: longer than 17 characters, "sync start" in any case from its
+// second character on.
+bool isFirstSyncLine(std::string_view line) {
+    return charCount(line) > 17 && lowerAscii(mid(line, 2, 10)) == SyncStart;
+}
+
+// Byte offset of the first of the two spellings of a tag in the line, npos when neither occurs.
+std::size_t findEither(std::string_view line, std::string_view lower, std::string_view upper) {
+    return std::min(line.find(lower), line.find(upper));
+}
+
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Milliseconds of a SYNC from the text that follows "sync start": blanks around "=" and quotes
+// around the value are allowed, and a time before zero counts as zero.
+double syncMs(std::string_view rest) {
+    const auto skipBlanks = [&rest] {
+        while (!rest.empty() && isBlankChar(rest.front()))
+            rest.remove_prefix(1);
+    };
+    skipBlanks();
+    if (!rest.empty() && rest.front() == '=')
+        rest.remove_prefix(1);
+    skipBlanks();
+    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+        const char quote = rest.front();
+        rest.remove_prefix(1);
+        rest = rest.substr(0, rest.find(quote));
+    }
+    const double v = numericValue(rest);
+    return v > 0 ? v : 0;
+}
+
+// The caption as an entry's text: a blank after it, and "&nbsp;" as a blank.
+std::string captionText(std::string caption) {
+    caption += ' ';
+    return replaceAll(caption, "&nbsp;", " ");
+}
+
+// One line of the dual-line layout: its SYNC time and its two texts, each following a ">" that is
+// followed by neither "<" nor a blank and running to the next "<". The line's last character
+// belongs to no text.
+struct DualLine {
+    double ms = 0;
+    std::string_view first, second;
+};
+
+DualLine splitDualLine(std::string_view line) {
+    DualLine d;
+    // Byte offset of the last character: a ">" must stand before it, a text must end before it.
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < line.size(); at += charBytes(line, at))
+        last = at;
+
+    const std::size_t timeFrom = byteOffset(line, 12);
+    std::size_t timeTo = line.find('>', timeFrom);
+    if (timeTo == std::string_view::npos || timeTo >= last)
+        timeTo = std::max(last, timeFrom);
+    d.ms = syncMs(line.substr(timeFrom, timeTo - timeFrom));
+
+    std::size_t scan = 0;
+    const auto nextText = [&]() -> std::string_view {
+        for (; scan < last; ++scan) {
+            if (line[scan] != '>' || line[scan + 1] == '<' || line[scan + 1] == ' ')
+                continue;
+            const std::size_t from = scan + 1;
+            scan = std::min(line.find('<', from), last);
+            return line.substr(from, scan - from);
+        }
+        return {};
+    };
+    d.first = nextText();
+    d.second = nextText();
+    return d;
+}
+
+// Rebuilds the distinct lines of the dual-line layout, where each line stands in two consecutive
+// SYNCs: a text equal to one of the last two lines repeats it, and a fourth repeat means that the
+// same text follows itself as a line of its own.
+class DualRebuild {
+public:
+    void place(std::string_view text) {
+        std::string t = replaceAll(text, "&nbsp;", " ");
+        const std::size_t count = lines_.size();
+        if (count >= 2) {
+            for (std::size_t at : {count - 2, count - 1}) {
+                if (lines_[at] != t)
+                    continue;
+                if (++repeats_[at] == 4)
+                    append(std::move(t), 2);
+                return;
+            }
+        }
+        append(std::move(t), 1);
+    }
+    // Line n (1-based) of the rebuilt lines.
+    std::vector<std::string> &lines() { return lines_; }
+
+private:
+    void append(std::string t, int repeats) {
+        lines_.push_back(std::move(t));
+        repeats_.push_back(repeats);
+    }
+    std::vector<std::string> lines_;
+    std::vector<int> repeats_;
+};
+
+} // namespace
+
+void Engine::readSMI(const std::filesystem::path &source) {
+    const std::filesystem::path work = ProgramFolder / WorkFile;
+    read(Format::SMI, source, LineEnds::Any, [&](LineReader &in) {
+        // The captions, from the first SYNC line to the closing body tag, go to the work file.
+        LineWriter copy;
+        std::string_view line;
+        bool dual = false;
+        while (in.next(line)) {
+            if (!isFirstSyncLine(line))
+                continue;
+            dual = line.find("<br>") != line.npos || line.find("<BR>") != line.npos;
+            copy.line(line);
+            while (in.next(line)) {
+                const std::size_t end = findEither(line, "</body>", "</BODY>");
+                if (end == line.npos) {
+                    copy.line(line);
+                    continue;
+                }
+                if (end > 0)
+                    copy.line(line.substr(0, end));
+                break;
+            }
+            break;
+        }
+        if (writeTextFile(work, copy.take(), Charset) != WriteResult::Ok)
+            fail();
+        std::optional<std::string> copied = readTextFile(work, Charset);
+        if (!copied)
+            fail();
+        LineReader body(std::move(*copied));
+
+        // SYNC n starts entry n; the last SYNC only ends the entry before it, so one SYNC beyond
+        // the table's last slot is kept aside for that end.
+        long syncs = 0;
+        Entry beyond;
+        const auto sync = [&](double ms) {
+            if (++syncs > MaxEntry + 1)
+                fail();
+            Entry &e = syncs <= MaxEntry ? Entries[syncs] : beyond;
+            const double min = std::floor(ms / 60000);
+            const double sec = std::floor(ms / 1000) - min * 60;
+            const double hundredths = std::floor(ms / 10) - min * 6000 - sec * 100;
+            e.StartMin = int32(min);
+            e.StartSec = static_cast<std::int32_t>(sec);
+            e.StartMs = static_cast<std::int16_t>(hundredths * 10 + 9);
+        };
+        const auto setText = [&](long n, std::string text) {
+            if (n <= MaxEntry)
+                Entries[n].Text = std::move(text);
+        };
+
+        if (dual) {
+            DualRebuild rebuilt;
+            while (body.next(line)) {
+                const DualLine d = splitDualLine(line);
+                sync(d.ms);
+                rebuilt.place(d.first);
+                rebuilt.place(d.second);
+            }
+            long n = 0;
+            for (std::string &text : rebuilt.lines())
+                setText(++n, std::move(text));
+        } else {
+            // Tags and captions as one stream: line ends add nothing.
+            bool inTag = false;
+            std::string tag, caption;
+            const auto endTag = [&] {
+                if (charCount(tag) > 10 && lowerAscii(left(tag, 10)) == SyncStart) {
+                    setText(syncs, captionText(std::move(caption)));
+                    caption.clear();
+                    sync(syncMs(mid(tag, 11)));
+                } else if (lowerAscii(tag) == "br") {
+                    caption += LineBreak;
+                }
+                tag.clear();
+            };
+            while (body.next(line)) {
+                while (!line.empty()) {
+                    const std::size_t stop = line.find(inTag ? '>' : '<');
+                    (inTag ? tag : caption) += line.substr(0, stop);
+                    if (stop == line.npos)
+                        break;
+                    line.remove_prefix(stop + 1);
+                    if (inTag)
+                        endTag();
+                    inTag = !inTag;
+                }
+            }
+            setText(syncs, captionText(std::move(caption)));
+        }
+
+        for (long l = 1; l < syncs; ++l)
+            setEndBefore(Entries[l], l + 1 <= MaxEntry ? Entries[l + 1] : beyond);
+        LineCount = static_cast<std::int16_t>(syncs > 0 ? syncs - 1 : 0);
+        std::error_code ignored;
+        std::filesystem::remove(work, ignored);
+    });
+}
+
+void Engine::writeSMI(const std::filesystem::path &target, std::int16_t mode) {
+    write(Format::SMI, target, [&](LineWriter &out) {
+        for (long i = 1; i <= LineCount; ++i) {
+            Entry &e = slot(i);
+            e.Text = breaksToBlanks(e.Text);
+            e.StartMs = int16(e.StartMs - 9.0);
+        }
+        // A start that the bias would put before zero is written as zero.
+        const auto syncTime = [&](long i) {
+            const Entry &e = Entries[i];
+            const std::int64_t ms =
+                std::int64_t{e.StartMin} * 60000 + std::int64_t{e.StartSec} * 1000 + e.StartMs;
+            return ms > 0 ? ms : 0;
+        };
+
+        const SmiStyle style = SmiStyles ? SmiStyles->smiStyle() : SmiStyle{};
+        out.line("<SAMI>");
+        out.line("<head>");
+        if (KeepHeader && !(Title.empty() && Artist.empty() && Album.empty() && Editor.empty())) {
+            out.line("<SAMIParam>");
+            for (const auto &[name, value] :
+                 {std::pair{"   Title     {", &Title}, std::pair{"   Artist    {", &Artist},
+                  std::pair{"   Album     {", &Album}, std::pair{"   Editor    {", &Editor}}) {
+                if (value->empty())
+                    continue;
+                out.add(name);
+                out.add(*value);
+                out.line("}");
+            }
+            out.line("</SAMIParam>");
+        }
+        out.line("<style type=\"text/css\"><!--");
+        out.line("p     { background-color: " + style.Color3 + "; text-align: center; font-size: " +
+                 style.FontSize + "pt; font-family: " + style.FontName + ";" +
+                 (style.FontBold ? "font-weight: bold;" : "") +
+                 (style.FontItalic ? "font-style: italic;" : "") + " }");
+        out.line(".MOLV { name: Chinese; lang: ZH-CN;  sami_type: CC; }");
+        out.line("--></style>");
+        out.line("</head>");
+        out.line("<body>");
+
+        const auto caption = [&](long i, const std::string &color) {
+            out.add("<sync start=");
+            out.number(syncTime(i));
+            out.add("><p class=MOLV><font color=");
+            out.add(color);
+            out.add(">");
+        };
+        if (mode == 1) {
+            for (long i = 1; i <= LineCount; ++i) {
+                caption(i, style.Color1);
+                out.line(Entries[i].Text);
+            }
+        } else {
+            if (LineCount < 1)
+                fail();
+            static const std::string none;
+            for (long i = 1; i <= LineCount; ++i) {
+                const std::string &text = Entries[i].Text;
+                const std::string &next = i < LineCount ? Entries[i + 1].Text : none;
+                const bool odd = i % 2 == 1;
+                caption(i, odd ? style.Color1 : style.Color2);
+                out.add(odd ? text : next);
+                out.add("</font><br><font color=");
+                out.add(odd ? style.Color2 : style.Color1);
+                out.add(">");
+                out.add(odd ? next : text);
+                out.line("</font>");
+            }
+            // Clears the captions a while after the last one starts.
+            out.add("<sync start=");
+            out.number(syncTime(LineCount) + ClosingSyncMs);
+            out.line("><p class=EGCC>\u3000");
+        }
+        out.line("</body>");
+        out.line("</SAMI>");
+    });
+}
+
+} // namespace sorvanta
