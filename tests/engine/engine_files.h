@@ -108,4 +108,13 @@ inline void expectEntries(const Engine &e, const std::vector<Expected> &want,
     }
 }
 
+// Sets entries 1 to the size of `entries` and LineCount, as a reader would.
+inline void fill(Engine &e, const std::vector<Expected> &entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        e.Entries[i + 1] = Entry{entries[i].start.min, entries[i].start.sec, entries[i].start.ms,
+                                 entries[i].end.min,   entries[i].end.sec,   entries[i].end.ms,
+                                 entries[i].text};
+    e.LineCount = static_cast<std::int16_t>(entries.size());
+}
+
 } // namespace sorvanta
