@@ -133,6 +133,9 @@ public:
     // colours. Takes the line-break markers and the 9-ms start bias out of the table first.
     void writeSMI(const std::filesystem::path &target, std::int16_t mode);
 
+    void readSSA(const std::filesystem::path &source);
+    void writeSSA(const std::filesystem::path &target);
+
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;
 

@@ -1,0 +1,157 @@
+#include "engine_files.h"
+
+namespace sorvanta {
+namespace {
+
+class Ssa : public EngineFiles {};
+
+const std::string Events = "[Events]\r\nFormat: Layer, Start, End, Style, Actor, MarginL, MarginR, "
+                           "MarginV, Effect, Text\r\n";
+const std::string Styles = "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour\r\n"
+                           "Style: Default,Arial,20,&H00FFFFFF\r\n\r\n";
+
+std::string dialogue(const std::string &text) {
+    return "Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0000,0000,0000,," + text + "\r\n";
+}
+
+TEST_F(Ssa, ReadsDialogueLines) {
+    struct Case {
+        std::string file;
+        std::vector<Expected> entries;
+    };
+    const Time a{0, 1, 500}, b{0, 4, 0};
+    const std::vector<Case> cases = {
+        {Styles + Events + dialogue("Hello\\NWorld"), {{a, b, "Hello\\nWorld"}}},
+        {Events + dialogue("a\\nb\\N"), {{a, b, "a\\nb\\n"}}},
+        // The text column is the last one: commas are part of the text.
+        {Events + dialogue("Hello, world, again"), {{a, b, "Hello, world, again"}}},
+        {Events + dialogue(" spaced "), {{a, b, " spaced "}}},
+        // Elsewhere a comma ends the text.
+        {"Format: Start, End, Text, Effect\r\nDialogue: 0:00:01.50,0:00:04.00,Hello, world,x",
+         {{a, b, "Hello"}}},
+        // Columns named in any case and spacing, in any order.
+        {"Format: TEXT , E n d,START\r\nDialogue:Hi,0:00:04.00,0:00:01.50", {{a, b, "Hi"}}},
+        {Events + dialogue("{\\i1}Hi{\\i0}"), {{a, b, "Hi"}}},
+        {Events + dialogue("a}b{c"), {{a, b, "a}b"}}},
+        {Events + dialogue("{a{b}c"), {{a, b, "c"}}},
+        // The events Format line replaces that of the styles.
+        {"Format: Start, End, Text\r\n" + Events + dialogue("x"), {{a, b, "x"}}},
+        {"Dialogue: Marked=0,0:00:01.50,0:00:04.00,Default,NTP,0000,0000,0000,!Effect,Hello",
+         {{a, b, "Hello"}}},
+        {"Dialogue: Marked=0,0:00:01.50,0:00:04.00,Default,NTP,0000,0000,0000,,Hello",
+         {{a, b, ""}}},
+        // Later lines are entries whatever they begin with; empty lines between them are not.
+        {Events + dialogue("one") +
+             "\r\n\r\nComment: 0,1:02:03.04,1:02:05.00,Default,,0,0,0,,two\r\n",
+         {{a, b, "one"}, {{62, 3, 40}, {62, 5, 0}, "two"}}},
+        // Without a dialogue line the last line is the first entry.
+        {"Format: Start, End, Text\r\nComment: 0:00:01.50,0:00:04.00,x", {{a, b, "x"}}},
+        // Lines end at a lone LF; a byte-order mark is no part of the Format line.
+        {"\xEF\xBB\xBF"
+         "Format: Start, End, Text\nDialogue: 0:00:01.50,0:00:04.00,x\nDialogue: "
+         "0:00:01.50,0:00:04.00,y\n",
+         {{a, b, "x"}, {a, b, "y"}}},
+    };
+    for (const auto &c : cases) {
+        engine.clear();
+        engine.readSSA(put("in.ssa", c.file));
+        EXPECT_FALSE(engine.ConvertFailed) << c.file;
+        expectEntries(engine, c.entries, testing::PrintToString(c.file));
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(Ssa, ReadFailsOnShortTimesAndEmptyFiles) {
+    const std::vector<std::string> files = {
+        "",
+        "\xEF\xBB\xBF",
+        "Format: Layer, End, Text\r\nDialogue: 0,0:00:04.00,x",
+        Events + "Dialogue: 0,0:00:01.50",
+        Events + dialogue("x") + "[Fonts]\r\n",
+        "Dialogue: no marks here",
+        Events + "Dialogue: 0,0:00:01.50,0:00:04.9e9,Default,,0,0,0,,x", // ms beyond 16 bits
+    };
+    for (const auto &file : files) {
+        engine.clear();
+        reported.clear();
+        engine.readSSA(put("in.ssa", file));
+        EXPECT_TRUE(engine.ConvertFailed) << file;
+        EXPECT_EQ(engine.LineCount, 0) << file;
+        EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source SSA File!"}) << file;
+    }
+}
+
+TEST_F(Ssa, ReadsAtMost5000Entries) {
+    std::string file = Events;
+    for (int i = 0; i < 5000; ++i)
+        file += dialogue("x");
+    engine.readSSA(put("in.ssa", file));
+    EXPECT_EQ(engine.LineCount, 5000);
+    engine.clear();
+    engine.readSSA(put("in.ssa", file + dialogue("x")));
+    EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source SSA File!"});
+    EXPECT_EQ(engine.LineCount, 0);
+}
+
+const std::vector<Expected> Subtitle = {
+    {{0, 1, 9}, {0, 3, 0}, "Hello\\nWorld, again"},
+    {{62, 5, 95}, {62, 7, 500}, "\xe4\xb8\xad\xe6\x96\x87 text"},
+    {{0, 8, 0}, {0, 9, 999}, ""},
+};
+
+TEST_F(Ssa, WritesFixedLinesAndDialogues) {
+    fill(engine, Subtitle);
+    engine.writeSSA(dir / "out.ssa");
+    EXPECT_EQ(bytes(dir / "out.ssa"), fixture("subtitle.ssa"));
+
+    engine.clear();
+    engine.writeSSA(dir / "out.ssa");
+    EXPECT_EQ(bytes(dir / "out.ssa"), fixture("empty.ssa"));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(Ssa, ReadsItsOwnFilesBackToTheHundredth) {
+    engine.readSSA(std::filesystem::path(SORVANTA_TEST_DATA) / "subtitle.ssa");
+    expectEntries(engine,
+                  {{{0, 1, 0}, {0, 3, 0}, "Hello\\nWorld, again"},
+                   {{62, 5, 90}, {62, 7, 500}, "\xe4\xb8\xad\xe6\x96\x87 text"},
+                   {{0, 8, 0}, {0, 9, 990}, ""}},
+                  "subtitle.ssa");
+}
+
+TEST_F(Ssa, SrtToSsaToSrtKeepsTheFile) {
+    const std::string srt =
+        "1\r\n00:00:01,500 --> 00:00:04,000\r\nHello, world\r\nSecond line\r\n\r\n"
+        "2\r\n01:02:03,040 --> 01:02:05,990\r\nLast\r\n\r\n";
+    convert(engine, put("in.srt", srt), &Engine::readSRT, dir / "mid.ssa", &Engine::writeSSA);
+    convert(engine, dir / "mid.ssa", &Engine::readSSA, dir / "out.srt", &Engine::writeSRT);
+    EXPECT_EQ(bytes(dir / "out.srt"), srt);
+}
+
+// The subtitle-timing window's copies report its own texts and set its one flag.
+TEST_F(Ssa, TimingInstanceReportsItsOwnMessages) {
+    Engine timing(EngineKind::SubtitleTiming);
+    attach(timing);
+    timing.readSSA(put("in.ssa", "Dialogue: 0"));
+    EXPECT_TRUE(timing.ConvertFailed);
+    timing.ConvertFailed = false;
+    timing.writeSSA(dir / "missing" / "out.ssa");
+    EXPECT_TRUE(timing.ConvertFailed);
+    EXPECT_FALSE(timing.WriteFailed);
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"Error Reading SSA File!", "Error Writing SSA File!"}));
+}
+
+TEST_F(Ssa, FailedWriteKeepsTheOldFile) {
+    const auto target = put("out.ssa", "old");
+    fill(engine, Subtitle);
+    engine.Charset = Codec("ISO-8859-1"); // cannot hold the Chinese text
+    engine.writeSSA(target);
+    EXPECT_TRUE(engine.WriteFailed);
+    EXPECT_EQ(reported, std::vector<std::string>{"Error writing SSA File!"});
+    EXPECT_EQ(bytes(target), "old");
+    EXPECT_EQ(filesInDir(), 1u);
+}
+
+} // namespace
+} // namespace sorvanta
