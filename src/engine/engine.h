@@ -135,6 +135,8 @@ public:
 
     void readSSA(const std::filesystem::path &source);
     void writeSSA(const std::filesystem::path &target);
+    void readSNC(const std::filesystem::path &source);
+    void writeSNC(const std::filesystem::path &target);
 
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;
