@@ -141,6 +141,8 @@ public:
     // Also changes the table: a first start at 0:00.000 becomes 0:00.005, an empty text a blank,
     // and line-break markers blanks.
     void writeKSC(const std::filesystem::path &target);
+    void readKRC(const std::filesystem::path &source);
+    void writeKRC(const std::filesystem::path &target);
 
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;
