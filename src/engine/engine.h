@@ -143,6 +143,8 @@ public:
     void writeKSC(const std::filesystem::path &target);
     void readKRC(const std::filesystem::path &source);
     void writeKRC(const std::filesystem::path &target);
+    void readQLY(const std::filesystem::path &source);
+    void writeQLY(const std::filesystem::path &target);
 
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;
