@@ -7,6 +7,19 @@
 
 namespace sorvanta {
 
+bool storeClock(double minutes, double seconds, double millis, std::int32_t &min, std::int32_t &sec,
+                std::int16_t &ms) {
+    const auto m = roundInt32(minutes);
+    const auto s = roundInt32(seconds);
+    const auto f = roundInt16(millis);
+    if (!m || !s || !f)
+        return false;
+    min = *m;
+    sec = *s;
+    ms = *f;
+    return true;
+}
+
 bool parseClock(std::string_view text, int hundredthsBias, bool shortNumbers, std::int32_t &min,
                 std::int32_t &sec, std::int16_t &ms) {
     double numbers[3];
@@ -42,15 +55,7 @@ bool parseClock(std::string_view text, int hundredthsBias, bool shortNumbers, st
     if (count < 2)
         return false;
     const double minutes = count == 3 ? numbers[0] * 60 + numbers[1] : numbers[0];
-    const auto m = roundInt32(minutes);
-    const auto s = roundInt32(numbers[count - 1]);
-    const auto f = roundInt16(fraction);
-    if (!m || !s || !f)
-        return false;
-    min = *m;
-    sec = *s;
-    ms = *f;
-    return true;
+    return storeClock(minutes, numbers[count - 1], fraction, min, sec, ms);
 }
 
 } // namespace sorvanta

@@ -1,5 +1,4 @@
-// Time texts of the karaoke formats: minutes and seconds, or hours, minutes and seconds, with a
-// fraction of hundredths or milliseconds.
+// Time texts as readers find them, stored into the time fields of an entry.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +6,16 @@
 
 namespace sorvanta {
 
-// Reads "m:s", "h:m:s", either followed by "." and a fraction of two characters (hundredths,
-// stored as hundredths x 10 + `hundredthsBias` ms) or three (milliseconds); without a point the
-// milliseconds are 0. Each number is the numeric value of its text, rounded to a whole number;
-// with `shortNumbers` each must fit 16 bits. Hours fold into the minutes. False for any other
-// form or a value out of its field's range; the fields are then left as they were.
+// Stores minutes and seconds rounded to whole numbers and milliseconds rounded to 16 bits. False,
+// storing nothing, when a value leaves its field's range.
+bool storeClock(double minutes, double seconds, double millis, std::int32_t &min, std::int32_t &sec,
+                std::int16_t &ms);
+
+// The time texts of the karaoke formats: "m:s" or "h:m:s", either followed by "." and a fraction
+// of two characters (hundredths, stored as hundredths x 10 + `hundredthsBias` ms) or three
+// (milliseconds); without a point the milliseconds are 0. Each number is the numeric value of its
+// text, rounded to a whole number; with `shortNumbers` each must fit 16 bits. Hours fold into the
+// minutes. False for any other form or a value out of its field's range, storing nothing.
 bool parseClock(std::string_view text, int hundredthsBias, bool shortNumbers, std::int32_t &min,
                 std::int32_t &sec, std::int16_t &ms);
 

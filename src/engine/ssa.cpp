@@ -1,6 +1,7 @@
 // SSA: style sections, then an events section whose dialogue lines carry start, end and text.
 #include <optional>
 
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/numbers.h"
 #include "engine/program.h"
@@ -103,15 +104,8 @@ bool readSsaTime(std::string_view side, std::int32_t &min, std::int32_t &sec, st
     if (charCount(side) < 8)
         return false;
     const std::string t = "0" + std::string(left(side, 7)) + "," + std::string(mid(side, 9)) + "0";
-    const auto minutes = roundInt32(numericValue(mid(t, 1, 2)) * 60 + numericValue(mid(t, 4, 2)));
-    const auto seconds = roundInt32(numericValue(mid(t, 7, 2)));
-    const auto millis = roundInt16(numericValue(mid(t, 10, 3)));
-    if (!minutes || !seconds || !millis)
-        return false;
-    min = *minutes;
-    sec = *seconds;
-    ms = *millis;
-    return true;
+    return storeClock(numericValue(mid(t, 1, 2)) * 60 + numericValue(mid(t, 4, 2)),
+                      numericValue(mid(t, 7, 2)), numericValue(mid(t, 10, 3)), min, sec, ms);
 }
 
 void appendSsaTime(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms) {

@@ -108,6 +108,21 @@ inline void expectEntries(const Engine &e, const std::vector<Expected> &want,
     }
 }
 
+// The five header fields, compared and shown together.
+struct Header {
+    std::string title, artist, album, editor, duration;
+    bool operator==(const Header &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Header &h) {
+    return os << h.title << '|' << h.artist << '|' << h.album << '|' << h.editor << '|'
+              << h.duration;
+}
+
+inline Header headerOf(const Engine &e) {
+    return {e.Title, e.Artist, e.Album, e.Editor, e.Duration};
+}
+
 // Sets entries 1 to the size of `entries` and LineCount, as a reader would.
 inline void fill(Engine &e, const std::vector<Expected> &entries) {
     for (std::size_t i = 0; i < entries.size(); ++i)

@@ -44,25 +44,21 @@ TEST_F(Krc, ReadsLineTagsWithEndsFromTheNextStart) {
 TEST_F(Krc, ReadsHeaderTags) {
     struct Case {
         std::string file;
-        std::string title, artist, album, editor, duration;
+        Header header;
     };
     const std::vector<Case> cases = {
         {"<title>T</title>\r\n<singer>S</singer>\r\n<album>A</album>\r\n<name>N</name>\r\n"
          "<duration>03:25</duration>\r\n<editor>E</editor>",
-         "T", "S", "A", "N", "03:25"},
-        {"<song><title>Not read</title>", "", "", "", "", ""},
-        {"<title>Rest of the line", "Rest of the line", "", "", "", ""},
-        {"<Title>case</Title><abc>x", "", "", "", "", ""},
+         {"T", "S", "A", "N", "03:25"}},
+        {"<song><title>Not read</title>", {}},
+        {"<title>Rest of the line", {"Rest of the line", "", "", "", ""}},
+        {"<Title>case</Title><abc>x", {}},
     };
     for (const auto &c : cases) {
         engine.clear();
         engine.readKRC(put("in.krc", c.file));
         EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        EXPECT_EQ(engine.Title, c.title) << c.file;
-        EXPECT_EQ(engine.Artist, c.artist) << c.file;
-        EXPECT_EQ(engine.Album, c.album) << c.file;
-        EXPECT_EQ(engine.Editor, c.editor) << c.file;
-        EXPECT_EQ(engine.Duration, c.duration) << c.file;
+        EXPECT_EQ(headerOf(engine), c.header) << c.file;
     }
 }
 
@@ -105,8 +101,7 @@ TEST_F(Krc, WritesSongAndLyricBlocks) {
                    {{5, 1, 9}, {125, 0, 491}, "\xe4\xb8\xad\xe6\x96\x87 text"},
                    {{125, 0, 500}, {125, 5, 500}, ""}},
                   "song.krc");
-    EXPECT_EQ(engine.Title + "|" + engine.Artist + "|" + engine.Album + "|" + engine.Editor,
-              "Song A|Singer B||Editor D");
+    EXPECT_EQ(headerOf(engine), (Header{"Song A", "Singer B", "", "Editor D", ""}));
 }
 
 } // namespace
