@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 
+#include <map>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -40,6 +41,15 @@ public:
     // Loaded forms, in load order.
     std::vector<Form *> forms() const;
 
+    // State that lives as long as the program, shared by every window: one T per program, made on
+    // first use.
+    template <class T> T &shared() {
+        auto &slot = shared_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::shared_ptr<void>(std::make_shared<T>());
+        return *static_cast<T *>(slot.get());
+    }
+
     // Ends the program: no other window's QueryUnload or Unload runs, no event is raised any
     // more, every form goes (timers and players stop) and the backend ends its event loop.
     void end();
@@ -57,6 +67,7 @@ private:
     void collect();
 
     Services &services_;
+    std::map<std::type_index, std::shared_ptr<void>> shared_;
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<std::unique_ptr<Form>> unloaded_;
     int depth_ = 0;

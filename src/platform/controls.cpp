@@ -1,56 +1,26 @@
 #include "platform/app.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
 
 namespace sorvanta {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts at s[i]; a byte that starts no valid sequence is one.
-std::size_t sequenceLength(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = byte(i);
-    std::size_t n = lead < 0x80         ? 1
-                    : (lead >> 5) == 6  ? 2
-                    : (lead >> 4) == 14 ? 3
-                    : (lead >> 3) == 30 ? 4
-                                        : 1;
-    if (n == 1 || i + n > s.size())
-        return 1;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 1;
-    return n;
-}
-
-int characterCount(std::string_view s) {
-    int count = 0;
-    for (std::size_t i = 0; i < s.size(); i += sequenceLength(s, i))
-        ++count;
-    return count;
-}
+int characterCount(std::string_view s) { return static_cast<int>(charCount(s)); }
 
 // Byte offset of the character at a 0-based position; the end when past it.
-std::size_t byteOffset(std::string_view s, int position) {
-    std::size_t i = 0;
-    for (; position > 0 && i < s.size(); --position)
-        i += sequenceLength(s, i);
-    return i;
-}
+std::size_t offsetOf(std::string_view s, int position) { return byteOffset(s, position + 1); }
 
-// Code points of a text; a byte that starts no valid sequence passes as its own value.
-std::vector<int> codePoints(std::string_view s) {
-    std::vector<int> result;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = sequenceLength(s, i);
-        int lead = static_cast<unsigned char>(s[i]);
-        int cp = n == 1 ? lead : lead & (0x7F >> n);
-        for (std::size_t k = 1; k < n; ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        result.push_back(cp);
-        i += n;
-    }
-    return result;
+// The code point of one character; a byte that starts no valid sequence passes as its own value.
+int codePoint(std::string_view character) {
+    std::size_t n = character.size();
+    int lead = static_cast<unsigned char>(character[0]);
+    int cp = n == 1 ? lead : lead & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k)
+        cp = cp << 6 | (static_cast<unsigned char>(character[k]) & 0x3F);
+    return cp;
 }
 
 std::string encode(int cp) {
@@ -322,8 +292,8 @@ void TextBox::setSelLength(int length) {
 }
 
 std::string TextBox::selText() const {
-    std::size_t from = byteOffset(text(), selStart_);
-    std::size_t to = byteOffset(text(), selStart_ + selLength_);
+    std::size_t from = offsetOf(text(), selStart_);
+    std::size_t to = offsetOf(text(), selStart_ + selLength_);
     return text().substr(from, to - from);
 }
 
@@ -345,8 +315,8 @@ void TextBox::setVerticalScrollBar(bool scrollBar) {
 void TextBox::replaceSelection(std::string_view with) {
     auto scope = hold();
     std::string t = text();
-    std::size_t from = byteOffset(t, selStart_);
-    std::size_t to = byteOffset(t, selStart_ + selLength_);
+    std::size_t from = offsetOf(t, selStart_);
+    std::size_t to = offsetOf(t, selStart_ + selLength_);
     t.replace(from, to - from, with);
     selStart_ += characterCount(with);
     selLength_ = 0;
@@ -359,8 +329,11 @@ bool TextBox::type(std::string_view typed) {
     if (!reachable())
         return false;
     setFocus();
-    for (int cp : codePoints(typed)) {
-        int key = keyPress(cp);
+    for (std::size_t at = 0; at < typed.size();) {
+        std::string_view character = typed.substr(at, charBytes(typed, at));
+        at += character.size();
+        int typedKey = codePoint(character);
+        int key = keyPress(typedKey);
         if (key <= 0 || locked_)
             continue;
         if (key == keys::Backspace) {
@@ -373,7 +346,7 @@ bool TextBox::type(std::string_view typed) {
             if (multiLine_)
                 replaceSelection("\r\n");
         } else if (key >= 32) {
-            replaceSelection(encode(key));
+            replaceSelection(key == typedKey ? std::string(character) : encode(key));
         }
     }
     return true;

@@ -429,8 +429,10 @@ Expectation &Headless::expectSave(std::string path) {
     return expect(DialogKind::Save).answer(std::move(path));
 }
 
-Expectation &Headless::expectFolder(std::string path) {
-    return expect(DialogKind::Folder).answer(std::move(path));
+Expectation &Headless::expectFolder(std::string prompt, std::string path) {
+    Expectation &e = expect(DialogKind::Folder).answer(std::move(path));
+    e.text_ = std::move(prompt);
+    return e;
 }
 
 Expectation &Headless::expectFont(std::optional<Font> font) {

@@ -135,7 +135,7 @@ public:
     Expectation &expectOpen(std::string path);
     Expectation &expectOpenMultiple(std::vector<std::string> paths);
     Expectation &expectSave(std::string path);
-    Expectation &expectFolder(std::string path);
+    Expectation &expectFolder(std::string prompt, std::string path);
     Expectation &expectFont(std::optional<Font> font);
     Expectation &expectColor(std::optional<Color> color);
     // A form shown modally: the session runs while it is up and must close or hide it.

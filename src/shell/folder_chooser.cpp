@@ -1,0 +1,14 @@
+#include "shell/folder_chooser.h"
+
+#include "platform/form.h"
+
+namespace sorvanta {
+
+std::string BrowseForFolder(Form &owner, std::string_view prompt) {
+    std::string folder = owner.services().folderDialog(&owner, std::string(prompt));
+    while (folder.size() > 1 && folder.ends_with('/'))
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace sorvanta

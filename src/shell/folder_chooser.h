@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sorvanta {
+
+class Form;
+
+// Lets the user pick a folder of the file system, the prompt shown, modal to the owner. The folder
+// comes back without a trailing "/" except at the root; "" when the user cancelled.
+std::string BrowseForFolder(Form &owner, std::string_view prompt);
+
+} // namespace sorvanta
