@@ -62,6 +62,8 @@ public:
     virtual void doEvents() = 0;
     // Seconds since midnight, with fraction.
     virtual double timeOfDay() = 0;
+    // The date of the local clock.
+    virtual Date today();
     // Seconds from an arbitrary start, never going back; for waits and free-running clocks.
     virtual double monotonicSeconds() = 0;
     // Whether the key (keys::F9, keys::F10) is down now, whichever window has the focus.

@@ -25,6 +25,14 @@ constexpr int blueOf(Color c) {
     return static_cast<int>(c >> 16 & 0xFF);
 }
 
+// A day of the calendar, as the local clock gives it.
+struct Date {
+    int year = 0;
+    int month = 0; // 1 to 12
+    int day = 0;   // 1 to 31
+    bool operator==(const Date &) const = default;
+};
+
 // The backend's own colour for the kind of control (button face, window text, ...).
 inline constexpr Color kDefaultColor = 0x80000000u;
 constexpr bool isDefaultColor(Color c) {

@@ -154,6 +154,8 @@ public:
     void advance(int milliseconds);
     long long now() const { return now_; }
     void setTimeOfDay(double seconds);
+    // The date stays as set; it does not turn at midnight.
+    void setToday(Date date) { today_ = date; }
 
     void setKeyDown(int keyCode, bool down = true);
 
@@ -197,6 +199,7 @@ public:
     std::string clipboardText() override { return clipboard_; }
     void doEvents() override { advance(kDoEventsStepMs); }
     double timeOfDay() override;
+    Date today() override { return today_; }
     double monotonicSeconds() override { return static_cast<double>(now_) / 1000; }
     bool isKeyDown(int keyCode) override;
     bool startProgram(const std::string &program,
@@ -222,6 +225,7 @@ private:
     std::vector<ShownDialog> shown_;
     long long now_ = 0;
     double startTimeOfDay_ = 36000;
+    Date today_{2026, 1, 1};
     long long nextTimerId_ = 0;
     std::vector<TimerView *> timers_;
     std::map<const MediaPlayer *, FakeMedia *> players_;
