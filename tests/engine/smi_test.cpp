@@ -40,21 +40,13 @@ protected:
         engine.Charset = Codec("UTF-8");
     }
 
-    void entry(int i, Time t, std::string text) {
-        Entry &e = engine.Entries[i];
-        e.StartMin = t.min;
-        e.StartSec = t.sec;
-        e.StartMs = t.ms;
-        e.Text = std::move(text);
-    }
     // The table that the byte-exact fixtures were written from.
     void fillSample() {
         engine.clear();
-        entry(1, {0, 0, 9}, "Hello\\nworld");
-        entry(2, {0, 2, 509}, "Second line");
-        entry(3, {1, 5, 129}, "Caf\xc3\xa9");
-        entry(4, {61, 0, 9}, "Last");
-        engine.LineCount = 4;
+        fill(engine, {{{0, 0, 9}, {}, "Hello\\nworld"},
+                      {{0, 2, 509}, {}, "Second line"},
+                      {{1, 5, 129}, {}, "Caf\xc3\xa9"},
+                      {{61, 0, 9}, {}, "Last"}});
     }
     // Reads the source from a file of the given bytes.
     void readSource(const std::string &source) {
@@ -134,8 +126,7 @@ TEST_F(Smi, WritesStartsWithoutTheBiasAndNeverBeforeZero) {
     for (const auto &c : cases) {
         for (std::int16_t mode : {1, 2}) {
             engine.clear();
-            entry(1, c.start, "x");
-            engine.LineCount = 1;
+            fill(engine, {{c.start, {}, "x"}});
             const std::string out = written(mode);
             EXPECT_NE(out.find("<sync start=" + std::string(c.sync) + "><p class=MOLV>"), out.npos)
                 << c.start << " mode " << mode;
@@ -149,8 +140,7 @@ TEST_F(Smi, WritesStartsWithoutTheBiasAndNeverBeforeZero) {
 
 TEST_F(Smi, WritesOneDualLineEntryWithAnEmptyNextLine) {
     engine.clear();
-    entry(1, {0, 3, 9}, "Only");
-    engine.LineCount = 1;
+    fill(engine, {{{0, 3, 9}, {}, "Only"}});
     const std::string out = written(2);
     EXPECT_NE(out.find("<body>\r\n"
                        "<sync start=3000><p class=MOLV><font color=#FFFFFF>Only</font><br>"
@@ -254,9 +244,10 @@ TEST_F(Smi, RebuildsRepeatedDualLines) {
     };
     for (const auto &c : cases) {
         engine.clear();
-        for (std::size_t i = 0; i < c.texts.size(); ++i)
-            entry(static_cast<int>(i + 1), {0, static_cast<int>(i + 1), 9}, c.texts[i]);
-        engine.LineCount = static_cast<std::int16_t>(c.texts.size());
+        std::vector<Expected> table;
+        for (const std::string &text : c.texts)
+            table.push_back({{0, static_cast<int>(table.size() + 1), 9}, {}, text});
+        fill(engine, table);
         engine.writeSMI(dir / "out.smi", 2);
         readSource(bytes(dir / "out.smi"));
         ASSERT_EQ(engine.LineCount, static_cast<int>(c.texts.size()));
@@ -404,9 +395,10 @@ TEST_F(Smi, ReadsUpToFiveThousandEntries) {
 
     // The dual-line file of a full table: 5000 lines and the closing SYNC.
     engine.clear();
+    std::vector<Expected> full;
     for (int i = 1; i <= 5000; ++i)
-        entry(i, {i / 60, i % 60, 9}, "line " + std::to_string(i));
-    engine.LineCount = 5000;
+        full.push_back({{i / 60, i % 60, 9}, {}, "line " + std::to_string(i)});
+    fill(engine, full);
     engine.writeSMI(dir / "out.smi", 2);
     readSource(bytes(dir / "out.smi"));
     EXPECT_FALSE(engine.ConvertFailed);
