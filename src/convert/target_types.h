@@ -1,0 +1,37 @@
+// The twelve target types of the conversion windows, and the steps of one conversion that both
+// windows run.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace sorvanta {
+
+enum TargetType {
+    TargetTxt,
+    TargetLrc,
+    TargetSrt,
+    TargetSsa,
+    TargetKsc,
+    TargetSnc,
+    TargetUtf,
+    TargetKrc,
+    TargetQly,
+    TargetSmiSingle,
+    TargetSmiDual,
+    TargetSrtFrames,
+};
+inline constexpr int TargetTypeCount = 12;
+
+struct TargetTypeInfo {
+    std::string_view caption;      // single-file window
+    std::string_view batchCaption; // batch window
+    std::string_view ext;          // extension of a suggested output name
+};
+extern const std::array<TargetTypeInfo, TargetTypeCount> TargetTypes;
+
+// The target type that a file name's extension (its last three characters, case ignored) names:
+// the first of TXT to QLY whose extension it is, or single-line SMI for smi; -1 for any other.
+int targetTypeForName(std::string_view name);
+
+} // namespace sorvanta
