@@ -2,6 +2,8 @@
 
 #include "engine/text.h"
 
+#include <algorithm>
+
 namespace sorvanta {
 
 namespace {
@@ -26,20 +28,20 @@ std::string putExtension(std::string_view name, std::string_view ext) {
 }
 
 std::string suggestOutputName(std::string_view source, std::string_view output,
-                              std::string_view ext, const std::optional<std::string> &userFolder) {
+                              std::string_view ext, std::string_view folder) {
     std::string name;
     if (output.empty()) {
-        name = userFolder ? *userFolder + std::string(withoutExtension(fileNameOf(source)))
-                          : std::string(withoutExtension(source));
-        name += ext;
+        name.append(folder).append(withoutExtension(fileNameOf(source))).append(ext);
     } else if (charCount(output) >= 5) {
         name = putExtension(output, ext);
     } else {
         name = output;
     }
     if (lowerAscii(name) == lowerAscii(source)) {
+        // Before the extension, and never into the folder of a short name.
+        const std::size_t fileStart = name.size() - fileNameOf(name).size();
         const std::size_t at = byteOffset(name, static_cast<long>(charCount(name)) - 3);
-        name.insert(at, "-new");
+        name.insert(std::max(at, fileStart), "-new");
     }
     return name;
 }

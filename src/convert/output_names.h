@@ -1,7 +1,6 @@
 // Output names that the conversion window suggests for a source and a target type.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +14,11 @@ std::string_view fileNameOf(std::string_view path);
 std::string putExtension(std::string_view name, std::string_view ext);
 
 // The output name suggested when a target type with extension `ext` is chosen. An empty output box
-// takes the source's name without its last three characters, followed by `ext`, in `userFolder`
-// when one is set (its text is put in front as it is) or beside the source; a name of at least
-// five characters takes the extension; a shorter one stays. A name that would be the source
-// itself (case ignored) gets "-new" before its extension.
+// takes the source's file name without its last three characters, followed by `ext`, in `folder`
+// (which ends in a separator, or is empty); a name of at least five characters takes the
+// extension; a shorter one stays. A name that would be the source itself (case ignored) gets
+// "-new" before its extension.
 std::string suggestOutputName(std::string_view source, std::string_view output,
-                              std::string_view ext, const std::optional<std::string> &userFolder);
+                              std::string_view ext, std::string_view folder);
 
 } // namespace sorvanta

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace sorvanta {
@@ -14,52 +13,42 @@ struct NameCase {
     const char *source;
     const char *output; // the output box before the type is chosen
     int type;
-    std::optional<std::string> userFolder;
+    const char *folder; // where a name made from the source goes
     const char *expected;
 };
 
 const NameCase nameCases[] = {
-    {"same type beside the source", "/a/x.lrc", "", TargetLrc, {}, "/a/x-new.lrc"},
-    {"other type beside the source", "/a/x.lrc", "", TargetSrt, {}, "/a/x.srt"},
+    {"same type beside the source", "/a/x.lrc", "", TargetLrc, "/a/", "/a/x-new.lrc"},
+    {"other type beside the source", "/a/x.lrc", "", TargetSrt, "/a/", "/a/x.srt"},
     {"user folder", "/a/x.lrc", "", TargetSrt, "/out/", "/out/x.srt"},
     {"user folder is the source's", "/a/x.lrc", "", TargetLrc, "/a/", "/a/x-new.lrc"},
-    {"user folder and a bare source name", "x.lrc", "", TargetKrc, "/out/", "/out/x.krc"},
-    {"empty user folder leaves the bare name", "/a/x.lrc", "", TargetSrt, "", "x.srt"},
-    {"later click swaps the extension", "/a/x.lrc", "/a/x-new.lrc", TargetSrt, {}, "/a/x-new.srt"},
-    {"smi to single-line smi", "/a/x.smi", "", TargetSmiSingle, {}, "/a/x-new.smi"},
-    {"smi to dual-line smi", "/a/x.smi", "", TargetSmiDual, {}, "/a/x-new.smi"},
-    {"srt to srt", "/a/x.srt", "", TargetSrt, {}, "/a/x-new.srt"},
-    {"srt with frames after srt keeps the name",
-     "/a/x.srt",
-     "/a/x-new.srt",
-     TargetSrtFrames,
-     {},
+    {"source without a folder", "x.lrc", "", TargetKrc, "", "x.krc"},
+    {"later click swaps the extension", "/a/x.lrc", "/a/x-new.lrc", TargetSrt, "/a/",
      "/a/x-new.srt"},
-    {"source without a three-letter extension", "/a/readme", "", TargetTxt, {}, "/a/reatxt"},
-    {"typed name without extension", "/a/x.lrc", "/b/out", TargetLrc, {}, "/b/out.lrc"},
-    {"typed name of four characters stays", "/a/x.lrc", "ab.c", TargetSrt, {}, "ab.c"},
-    {"typed name of five characters takes the extension",
-     "/a/x.lrc",
-     "abcde",
-     TargetSrt,
-     {},
+    {"smi to single-line smi", "/a/x.smi", "", TargetSmiSingle, "/a/", "/a/x-new.smi"},
+    {"smi to dual-line smi", "/a/x.smi", "", TargetSmiDual, "/a/", "/a/x-new.smi"},
+    {"srt to srt", "/a/x.srt", "", TargetSrt, "/a/", "/a/x-new.srt"},
+    {"srt with frames after srt keeps the name", "/a/x.srt", "/a/x-new.srt", TargetSrtFrames, "/a/",
+     "/a/x-new.srt"},
+    {"source without a three-letter extension", "/a/readme", "", TargetTxt, "/a/", "/a/reatxt"},
+    {"typed name without extension", "/a/x.lrc", "/b/out", TargetLrc, "/a/", "/b/out.lrc"},
+    {"typed name of four characters stays", "/a/x.lrc", "ab.c", TargetSrt, "/a/", "ab.c"},
+    {"typed name of five characters takes the extension", "/a/x.lrc", "abcde", TargetSrt, "/a/",
      "abcde.srt"},
-    {"an earlier -new", "/a/x-new.lrc", "", TargetLrc, {}, "/a/x-new-new.lrc"},
-    {"-new one place before the extension",
-     "/a/x-new1.lrc",
-     "",
-     TargetLrc,
-     {},
+    {"an earlier -new", "/a/x-new.lrc", "", TargetLrc, "/a/", "/a/x-new-new.lrc"},
+    {"-new one place before the extension", "/a/x-new1.lrc", "", TargetLrc, "/a/",
      "/a/x-new1-new.lrc"},
-    {"source named in capitals", "/A/X.LRC", "", TargetLrc, {}, "/A/X-new.lrc"},
-    {"typed name that is the source", "/a/x.lrc", "/a/X.LRC", TargetLrc, {}, "/a/X-new.lrc"},
-    {"characters, not bytes", "/a/歌词.lrc", "", TargetSrt, {}, "/a/歌词.srt"},
-    {"characters, not bytes, without extension", "/a/歌词集", "", TargetTxt, {}, "/a/txt"},
+    {"source named in capitals", "/A/X.LRC", "", TargetLrc, "/A/", "/A/X-new.lrc"},
+    {"typed name that is the source", "/a/x.lrc", "/a/X.LRC", TargetLrc, "/a/", "/a/X-new.lrc"},
+    {"characters, not bytes", "/a/歌词.lrc", "", TargetSrt, "/a/", "/a/歌词.srt"},
+    {"characters, not bytes, short name", "/a/歌词集", "", TargetTxt, "/a/", "/a/txt"},
+    {"short name typed as the source", "ab", "", TargetLrc, "", "lrc"},
+    {"three-character source of the same type", "/lrc", "", TargetLrc, "/", "/-newlrc"},
 };
 
 TEST(OutputNames, SuggestedForEachCase) {
     for (const NameCase &c : nameCases)
-        EXPECT_EQ(suggestOutputName(c.source, c.output, TargetTypes[c.type].ext, c.userFolder),
+        EXPECT_EQ(suggestOutputName(c.source, c.output, TargetTypes[c.type].ext, c.folder),
                   c.expected)
             << c.what;
 }
