@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Sorvanta needs.
+# Installs every Debian package that building, running and testing Sorvanta needs
+# (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial,
+# x11-utils lets bench/startup.sh see the main window appear).
 # Does nothing when all of them are present already.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils xvfb xauth xdg-utils imagemagick time
+  xchm fonts-liberation x11-utils
 )
 
 missing=()
