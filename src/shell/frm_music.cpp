@@ -1,0 +1,28 @@
+#include "shell/frm_music.h"
+
+#include "platform/app.h"
+#include "shell/frm_options.h"
+
+namespace sorvanta {
+
+FrmMusic::FrmMusic() {
+    setCaption("Background Music - Sorvanta");
+    MediaPlayer1.setVisible(false);
+    onLoad = [this] { load(); };
+}
+
+void FrmMusic::load() {
+    const std::string music = app().form<FrmOptions>().TxtMusic.text();
+    if (music.empty() || music == "(Nomusic)") {
+        unload();
+        return;
+    }
+    try {
+        MediaPlayer1.setURL(music);
+        MediaPlayer1.controls.play();
+    } catch (const MediaError&) {
+        unload();
+    }
+}
+
+} // namespace sorvanta

@@ -1,0 +1,83 @@
+#include "shell/frm_start.h"
+
+#include "engine/numbers.h"
+#include "platform/app.h"
+#include "shell/frm_main.h"
+#include "shell/frm_music.h"
+#include "shell/frm_options.h"
+#include "shell/ini_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace sorvanta {
+
+namespace {
+// The splash stays up for more than this many seconds.
+constexpr float kMinimumSplashSeconds = 0.2f;
+} // namespace
+
+bool probeWritable(const std::string& folder, double timeOfDay) {
+    const auto n = static_cast<long long>(std::floor(timeOfDay)) % 1000;
+    const std::filesystem::path probe = programFilePath(folder, "~vumo" + std::to_string(n) + ".tmp");
+    std::ofstream file(probe, std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+        return false;
+    file.close();
+    const bool closed = !file.fail();
+    std::error_code error;
+    return std::filesystem::remove(probe, error) && closed;
+}
+
+FrmStart::FrmStart() {
+    setBorderStyle(BorderStyle::None);
+    setShowInTaskbar(false);
+    setStartPosition(StartPosition::CenterScreen);
+    setPicture("splash.png");
+    move(0, 0, 7200, 4200);
+
+    LblTip.move(360, 3240, 3000, 300);
+    LblTip2.move(360, 3570, 4500, 300);
+    for (Label* label : {&LblTip, &LblTip2}) {
+        label->setForeColor(rgb(255, 255, 255));
+        label->setTransparent(true);
+    }
+
+    onLoad = [this] { load(); };
+}
+
+void FrmStart::load() {
+    Services& s = services();
+    App& program = app();
+    setCaption("Sorvanta");
+    LblTip.setText("Loading:");
+    LblTip2.setText("User Configuration Files");
+    const float started = single(s.timeOfDay());
+    show();
+    s.doEvents();
+
+    const std::string music = program.form<FrmOptions>().TxtMusic.text();
+    if (!music.empty() && music != "(Nomusic)")
+        program.form<FrmMusic>();
+    warnIfFolderUnwritable();
+
+    LblTip2.setText("File Conversion Engines");
+    s.doEvents();
+    program.form<FrmMain>();
+    LblTip2.setText("User Interface");
+
+    while (std::fabs(single(s.timeOfDay()) - started) <= kMinimumSplashSeconds)
+        s.doEvents();
+    unload();
+    program.show<FrmMain>();
+}
+
+void FrmStart::warnIfFolderUnwritable() {
+    if (!probeWritable(services().programFolder(), services().timeOfDay()))
+        msgBox("Note:\rThe folder that the software located is unwritable, this may cause some error.\r"
+               "We strongly recommend you copy the software to a folder that can be written in.",
+               Icon::Exclamation);
+}
+
+} // namespace sorvanta

@@ -1,0 +1,24 @@
+#include "shell/output_folder.h"
+
+#include "platform/app.h"
+#include "shell/frm_options.h"
+
+namespace sorvanta {
+
+OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder, std::string_view inputPath) {
+    const auto slash = inputPath.rfind('/');
+    const std::string inputFolder(slash == std::string_view::npos ? std::string_view() : inputPath.substr(0, slash + 1));
+    if (!userDefine || userFolder.empty())
+        return {inputFolder, true};
+    std::string folder(userFolder);
+    if (folder.back() != '/')
+        folder += '/';
+    return {folder, folder == inputFolder};
+}
+
+OutputFolder outputFolder(App& app, std::string_view inputPath) {
+    const FrmOptions& options = app.form<FrmOptions>();
+    return outputFolderRule(options.OptA2.value(), options.TxtOutPath.text(), inputPath);
+}
+
+} // namespace sorvanta

@@ -1,0 +1,160 @@
+#include "shell/frm_main.h"
+#include "shell/frm_music.h"
+#include "shell/frm_options.h"
+#include "shell/frm_start.h"
+#include "shell/ini_file.h"
+#include "support/headless_app.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace sorvanta {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::TestApp;
+using testing::writeBytes;
+
+// Notes, for every message box, which windows were loaded and whether they showed; a user who
+// takes a while to answer lets virtual time pass.
+class StartupApp : public TestApp {
+public:
+    std::vector<std::string> scenes;
+    int answerDelayMs = 0;
+
+    Answer messageBox(Form* owner, const std::string& text, Icon icon, Buttons buttons,
+                      const std::string& title) override {
+        std::string scene = text.substr(0, text.find_first_of(",\r"));
+        for (Form* f : forms())
+            scene += " | " + f->name() + (f->visible() ? " shown" : " hidden");
+        scenes.push_back(scene);
+        advance(answerDelayMs);
+        return TestApp::messageBox(owner, text, icon, buttons, title);
+    }
+
+    // Where the program's state is after start-up, in load order.
+    std::string windows() const {
+        std::string result;
+        for (Form* f : forms())
+            result += f->name() + (f->visible() ? " shown; " : " hidden; ");
+        return result;
+    }
+
+    void addHelpFile() { writeBytes(folder() / "help.chm", "help"); }
+};
+
+const std::string kUnwritable = "Note:\rThe folder that the software located is unwritable, this may cause some "
+                                "error.\rWe strongly recommend you copy the software to a folder that can be "
+                                "written in.";
+const std::string kHelpLost = "Help file lost, we recommend you to re-download the software";
+
+TEST(Startup, UnwritableFolderWarnsOnceBeforeTheMainWindowLoadsAndStartUpGoesOn) {
+    StartupApp app;
+    app.setProgramFolder((app.folder() / "gone").string());
+    app.expectMessage(kUnwritable, Icon::Exclamation);
+    app.expectMessage(kHelpLost, Icon::Exclamation);
+    app.form<FrmStart>();
+    EXPECT_THAT(app.scenes, ElementsAre("Note: | FrmStart shown | FrmOptions hidden",
+                                        "Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
+    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+}
+
+TEST(Startup, WritableFolderWithHelpFileStartsSilentlyAndLeavesOnlyWhatWasThere) {
+    StartupApp app;
+    app.addHelpFile();
+    app.form<FrmStart>();
+    EXPECT_THAT(app.scenes, IsEmpty());
+    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(app.folder()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_THAT(files, ElementsAre("help.chm"));
+}
+
+TEST(Startup, MissingHelpFileIsReportedWhileTheSplashIsUp) {
+    StartupApp app;
+    app.expectMessage(kHelpLost, Icon::Exclamation);
+    app.form<FrmStart>();
+    EXPECT_THAT(app.scenes, ElementsAre("Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
+    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+    EXPECT_TRUE(app.form<FrmMain>().CmdHelp.enabled());
+}
+
+// The probe's name comes from the whole seconds of the time of day modulo 1000: a folder in the
+// way of exactly that name makes the probe fail.
+TEST(Startup, ProbeIsNamedByTheSecondsOfTheDay) {
+    struct Case {
+        double timeOfDay;
+        const char* inTheWay;
+        bool warns;
+    } cases[] = {
+        {36815.5, "~vumo815.tmp", true},  {36815.5, "~vumo816.tmp", false}, {36815.5, "~vumo36815.tmp", false},
+        {7.25, "~vumo7.tmp", true},       {7.25, "~vumo007.tmp", false},    {1000.4, "~vumo0.tmp", true},
+        {86399.5, "~vumo399.tmp", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inTheWay);
+        StartupApp app;
+        app.addHelpFile();
+        app.setTimeOfDay(c.timeOfDay);
+        std::filesystem::create_directory(app.folder() / c.inTheWay);
+        if (c.warns)
+            app.expectMessage(kUnwritable, Icon::Exclamation);
+        app.form<FrmStart>();
+        EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+    }
+}
+
+TEST(Startup, SplashStaysUpMoreThanAFifthOfASecond) {
+    StartupApp app;
+    app.addHelpFile();
+    app.form<FrmStart>();
+    EXPECT_GT(app.now(), 200);
+    EXPECT_LE(app.now(), 220);
+}
+
+TEST(Startup, SlowLoadingAddsNoFurtherWait) {
+    StartupApp app;
+    app.answerDelayMs = 500;
+    app.expectMessage(kHelpLost, Icon::Exclamation);
+    app.form<FrmStart>();
+    // The two single passes of pending events, the user's half second, and nothing more.
+    EXPECT_EQ(app.now(), 520);
+}
+
+TEST(Startup, MusicWindowOnlyWhenMusicIsSet) {
+    struct Case {
+        const char* stored; // nullptr: nothing stored
+        bool plays;
+    } cases[] = {{nullptr, false}, {"None", false}, {"(Nomusic)", false}, {"/music/theme.ogg", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
+        StartupApp app;
+        app.addHelpFile();
+        app.setMediaDuration("/music/theme.ogg", 60);
+        if (c.stored)
+            writeProfile(app, "Music", "File", c.stored);
+        app.form<FrmStart>();
+        FrmMusic* music = app.find<FrmMusic>();
+        ASSERT_EQ(music != nullptr, c.plays);
+        if (music) {
+            EXPECT_FALSE(music->visible());
+            EXPECT_THAT(app.media(music->MediaPlayer1).calls(), ElementsAre("open /music/theme.ogg", "play"));
+        }
+    }
+}
+
+TEST(Startup, UnplayableMusicIsDroppedSilently) {
+    StartupApp app;
+    app.addHelpFile();
+    app.setMediaUnplayable("/music/broken.ogg");
+    writeProfile(app, "Music", "File", "/music/broken.ogg");
+    app.form<FrmStart>();
+    EXPECT_EQ(app.find<FrmMusic>(), nullptr);
+    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+}
+
+} // namespace
+} // namespace sorvanta
