@@ -120,6 +120,22 @@ TEST(Headless, DueTimersFireInOrderOfDueTimeThenOfCreation) {
     EXPECT_THAT(w.ticks, ElementsAre("Timer1", "Timer1", "Timer3"));
 }
 
+TEST(Headless, AWindowClosedByItsOwnTimerStopsItsTimers) {
+    TestApp app;
+    auto &w = app.show<FrmPlayer>();
+    int ticks = 0;
+    w.Timer1.onTimer = [&] {
+        ++ticks;
+        while (app.monotonicSeconds() < 0.2) // waits inside its own tick: no second tick
+            app.doEvents();
+        w.unload();
+    };
+    w.Timer1.setEnabled(true);
+    app.advance(1000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(app.isLoaded<FrmPlayer>());
+}
+
 TEST(Headless, LettingEventsRunMovesTimeOnSoWaitsEnd) {
     TestApp app;
     auto &w = app.show<FrmPlayer>();
