@@ -43,6 +43,14 @@ public:
 //             LblType[i].onClick = [this, i] { chooseTargetType(i); };
 //     }
 //
+// The question before a close goes in onQueryUnload (cancel = true keeps the window); onUnload
+// then runs, for instance to show the main window again. A handler that lets events run
+// (services().doEvents()) checks loaded() afterwards: the window may have been closed meanwhile.
+//
+// A backend attaches through Services::createView: its FormView hears the form's changes, and it
+// gives each control a ControlView (Control::setView) and each MediaPlayer a MediaEngine; user
+// input goes back through the controls' "what a user does" methods, resizedByView and unload().
+//
 // Forms are created by App::form<F>() only. Geometry is in twips.
 class Form {
 public:
