@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace sorvanta::testing {
+
+// One QApplication for the whole test program, made before the first test and gone after the last.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_qt";
+        static char *argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QApplication *app_ = nullptr;
+};
+
+inline ::testing::Environment *const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Lets events run until the condition holds; false when it still fails after the timeout.
+template <class Condition> bool waitFor(Condition condition, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Lets events run for a while, for checks that something does not happen.
+inline void runEvents(int ms) {
+    waitFor([] { return false; }, ms);
+}
+
+} // namespace sorvanta::testing
