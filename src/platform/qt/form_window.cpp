@@ -1,0 +1,289 @@
+#include "platform/qt/form_window.h"
+
+#include "platform/qt/convert.h"
+#include "platform/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace sorvanta {
+
+namespace {
+
+// Borders and title bar of a framed window until the window manager shows its own.
+constexpr QSize kDefaultFrame(8, 30);
+
+bool graphical(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::Image || kind == ControlKind::Line;
+}
+
+bool fixedSize(BorderStyle style) {
+    return style == BorderStyle::FixedSingle || style == BorderStyle::FixedDialog ||
+           style == BorderStyle::FixedToolWindow;
+}
+
+} // namespace
+
+FormWindow::FormWindow(Form &form, QtBackend &backend)
+    : QWidget(nullptr), form_(&form), backend_(backend),
+      frame_(form.borderStyle() == BorderStyle::None ? QSize() : kDefaultFrame) {
+    for (Control *control : form.controls())
+        controls_.push_back(makeControlWidget(*control, *this));
+    for (auto &control : controls_) {
+        control->attach();
+        control->showAll();
+    }
+    // Labels, pictures and lines lie under the other controls, in design order among themselves.
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if (QWidget *w = (*it)->widget(); w && graphical((*it)->control()->kind()))
+            w->lower();
+    for (Property what :
+         {Property::Style, Property::Text, Property::BackColor, Property::Picture, Property::Busy})
+        changed(what);
+}
+
+FormWindow::~FormWindow() = default;
+
+QWidget *FormWindow::containerWidget(const Frame *frame) const {
+    if (ControlWidget *c = controlWidget(frame); c && c->widget())
+        return c->widget();
+    return const_cast<FormWindow *>(this);
+}
+
+ControlWidget *FormWindow::controlWidget(const Control *control) const {
+    for (const auto &c : controls_)
+        if (control && c->control() == control)
+            return c.get();
+    return nullptr;
+}
+
+void FormWindow::detach() {
+    form_ = nullptr;
+    for (auto &c : controls_)
+        c->detach();
+    emit closedOrHidden();
+}
+
+void FormWindow::changed(Property what) {
+    if (!form_)
+        return;
+    switch (what) {
+    case Property::Text:
+        setWindowTitle(qt(form_->caption()));
+        break;
+    case Property::Style:
+    case Property::Topmost:
+        applyFlags();
+        break;
+    case Property::Geometry:
+        applyGeometry();
+        break;
+    case Property::Visible:
+        applyVisible();
+        break;
+    case Property::WindowState:
+        applyWindowState();
+        break;
+    case Property::BackColor: {
+        QPalette palette = QApplication::palette(this);
+        if (!isDefaultColor(form_->backColor()))
+            palette.setColor(QPalette::Window, qt(form_->backColor()));
+        setPalette(palette);
+        setAutoFillBackground(!isDefaultColor(form_->backColor()));
+        break;
+    }
+    case Property::Picture:
+        picture_ = backend_.picture(form_->picture());
+        update();
+        break;
+    case Property::Busy:
+        if (form_->busy())
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormWindow::applyFlags() {
+    const BorderStyle border = form_->borderStyle();
+    Qt::WindowFlags flags = Qt::Window;
+    if (border == BorderStyle::FixedDialog)
+        flags = Qt::Dialog;
+    if (border == BorderStyle::FixedToolWindow || border == BorderStyle::SizableToolWindow ||
+        !form_->showInTaskbar())
+        flags = Qt::Tool;
+    if (border == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+        if (form_->minButton())
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (form_->maxButton() && !fixedSize(border))
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (form_->topmost())
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags != windowFlags()) {
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown)
+            show();
+    }
+    if (border == BorderStyle::None)
+        frame_ = QSize();
+    else if (frame_.isEmpty())
+        frame_ = kDefaultFrame;
+    applyGeometry();
+}
+
+void FormWindow::applyGeometry() {
+    if (form_->windowState() != WindowState::Normal)
+        return;
+    const QSize client(std::max(0, pixels(form_->width()) - frame_.width()),
+                       std::max(0, pixels(form_->height()) - frame_.height()));
+    if (fixedSize(form_->borderStyle())) {
+        setFixedSize(client);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    }
+    if (placed_ || form_->startPosition() == StartPosition::Manual)
+        move(pixels(form_->left()), pixels(form_->top()));
+    reportClientSize();
+}
+
+void FormWindow::place() {
+    placed_ = true;
+    if (form_->startPosition() == StartPosition::Manual)
+        return;
+    QRect around = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (form_->startPosition() == StartPosition::CenterOwner)
+        if (QWidget *owner = QApplication::activeWindow(); owner && owner != this)
+            around = owner->frameGeometry();
+    QRect outer(QPoint(), size() + frame_);
+    outer.moveCenter(around.center());
+    move(outer.topLeft());
+    reportFrame();
+}
+
+void FormWindow::applyVisible() {
+    if (!form_->visible()) {
+        hide();
+        return;
+    }
+    if (!placed_)
+        place();
+    justShown_ = !isVisible();
+    applyWindowState();
+    raise();
+    activateWindow();
+}
+
+void FormWindow::applyWindowState() {
+    if (!form_->visible())
+        return;
+    switch (form_->windowState()) {
+    case WindowState::Minimized:
+        showMinimized();
+        break;
+    case WindowState::Maximized:
+        showMaximized();
+        break;
+    case WindowState::Normal:
+        showNormal();
+        break;
+    }
+}
+
+void FormWindow::reportClientSize() {
+    if (!form_)
+        return;
+    if (isMinimized())
+        form_->resizedByView(0, 0);
+    else
+        form_->resizedByView(twips(width()), twips(height()));
+}
+
+void FormWindow::reportFrame() {
+    if (!form_)
+        return;
+    // A window manager that draws a frame shows its size once the window is up.
+    if (isVisible() && frameGeometry().size() != size())
+        frame_ = frameGeometry().size() - size();
+    const QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
+    const QSize outer = size() + frame_;
+    form_->movedByView(twips(at.x()), twips(at.y()), twips(outer.width()), twips(outer.height()));
+}
+
+void FormWindow::closeEvent(QCloseEvent *event) {
+    event->ignore();
+    if (form_)
+        form_->unload();
+}
+
+void FormWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (isVisible() && !isMinimized())
+        reportFrame();
+    reportClientSize();
+}
+
+void FormWindow::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if (isVisible())
+        reportFrame();
+}
+
+void FormWindow::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (!form_)
+        return;
+    if (event->type() == QEvent::WindowStateChange) {
+        reportClientSize();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Showing the form raised Activate already.
+        if (justShown_)
+            justShown_ = false;
+        else
+            form_->activatedByView();
+    }
+}
+
+void FormWindow::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit closedOrHidden();
+}
+
+void FormWindow::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    if (!picture_.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, picture_);
+    }
+}
+
+QtFormView::QtFormView(Form &form, QtBackend &backend) : window_(new FormWindow(form, backend)) {}
+
+QtFormView::~QtFormView() {
+    if (!window_)
+        return;
+    window_->detach();
+    window_->hide();
+    // The window may be inside one of its own events now.
+    window_->deleteLater();
+}
+
+void QtFormView::changed(Property what) {
+    if (window_)
+        window_->changed(what);
+}
+
+} // namespace sorvanta

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/form.h"
+#include "platform/qt/control_views.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace sorvanta {
+
+class QtBackend;
+
+// A form as a top-level window, its controls at absolute positions.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    FormWindow(Form &form, QtBackend &backend);
+    ~FormWindow() override;
+
+    // The form, or null once it has unloaded.
+    Form *form() const { return form_; }
+    QtBackend &backend() const { return backend_; }
+    // Where a control held by the frame sits; the window itself for none.
+    QWidget *containerWidget(const Frame *frame) const;
+    ControlWidget *controlWidget(const Control *control) const;
+
+    void changed(Property what);
+    // The form has unloaded: the window no longer raises events, and goes.
+    void detach();
+
+signals:
+    // Hidden or unloaded, for a modal run to end.
+    void closedOrHidden();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyFlags();
+    void applyGeometry();
+    void applyVisible();
+    void applyWindowState();
+    void place();
+    void reportClientSize();
+    void reportFrame();
+
+    Form *form_;
+    QtBackend &backend_;
+    // What the window manager adds around the inside.
+    QSize frame_;
+    std::vector<std::unique_ptr<ControlWidget>> controls_;
+    QPixmap picture_;
+    bool placed_ = false;
+    bool justShown_ = false;
+};
+
+// The form's view: owns nothing the form could still be using once it goes, so that a form
+// unloaded inside one of its window's own events is safe.
+class QtFormView : public FormView {
+public:
+    QtFormView(Form &form, QtBackend &backend);
+    ~QtFormView() override;
+    void changed(Property what) override;
+    FormWindow *window() const { return window_; }
+
+private:
+    QPointer<FormWindow> window_;
+};
+
+} // namespace sorvanta

@@ -1,0 +1,266 @@
+#include "platform/qt/qt_backend.h"
+
+#include "platform/qt/convert.h"
+#include "platform/qt/file_filter.h"
+#include "platform/qt/form_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTime>
+#include <QUrl>
+
+#include <chrono>
+#include <utility>
+
+namespace sorvanta {
+
+namespace {
+
+QWidget *parentOf(const Form *owner) {
+    return QtBackend::windowOf(owner);
+}
+
+QMessageBox::Icon messageIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+std::vector<std::pair<QMessageBox::StandardButton, Answer>> messageButtons(Buttons buttons) {
+    using B = QMessageBox;
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return {{B::Ok, Answer::Ok}, {B::Cancel, Answer::Cancel}};
+    case Buttons::AbortRetryIgnore:
+        return {{B::Abort, Answer::Abort}, {B::Retry, Answer::Retry}, {B::Ignore, Answer::Ignore}};
+    case Buttons::YesNoCancel:
+        return {{B::Yes, Answer::Yes}, {B::No, Answer::No}, {B::Cancel, Answer::Cancel}};
+    case Buttons::YesNo:
+        return {{B::Yes, Answer::Yes}, {B::No, Answer::No}};
+    case Buttons::RetryCancel:
+        return {{B::Retry, Answer::Retry}, {B::Cancel, Answer::Cancel}};
+    default:
+        return {{B::Ok, Answer::Ok}};
+    }
+}
+
+// The filter of the dialog's filter index (counted from 1), or the first.
+QString selectedFilter(const QString &filters, int index) {
+    const QStringList list = filters.split(";;", Qt::SkipEmptyParts);
+    if (list.isEmpty())
+        return {};
+    return list.value(index - 1, list.front());
+}
+
+QFileDialog::Options fileOptions(const FileDialog &dialog) {
+    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
+    if (!dialog.confirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
+    return options;
+}
+
+} // namespace
+
+QtBackend::QtBackend() {
+    qApp->installEventFilter(&keys_);
+}
+
+QtBackend::~QtBackend() {
+    qApp->removeEventFilter(&keys_);
+}
+
+FormWindow *QtBackend::windowOf(const Form *form) {
+    if (!form)
+        return nullptr;
+    auto *view = dynamic_cast<QtFormView *>(form->view());
+    return view ? view->window() : nullptr;
+}
+
+std::unique_ptr<FormView> QtBackend::createView(Form &form) {
+    return std::make_unique<QtFormView>(form, *this);
+}
+
+void QtBackend::runModal(Form &form) {
+    QPointer<FormWindow> window = windowOf(&form);
+    if (!window || !form.loaded() || !form.visible())
+        return;
+    // Modality takes effect when the window is shown.
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    QEventLoop loop;
+    auto stillUp = [&] { return window && window->form() && window->form()->visible(); };
+    QObject::connect(window, &FormWindow::closedOrHidden, &loop, [&] {
+        if (!stillUp())
+            loop.quit();
+    });
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (stillUp())
+        loop.exec();
+    if (window)
+        window->setWindowModality(Qt::NonModal);
+}
+
+Answer QtBackend::messageBox(Form *owner, const std::string &text, Icon icon, Buttons buttons,
+                             const std::string &title) {
+    QMessageBox box(parentOf(owner));
+    box.setWindowTitle(qt(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(qtLines(text));
+    box.setIcon(messageIcon(icon));
+    std::vector<std::pair<QAbstractButton *, Answer>> answers;
+    for (auto [button, answer] : messageButtons(buttons))
+        answers.emplace_back(box.addButton(button), answer);
+    box.setDefaultButton(static_cast<QPushButton *>(answers.front().first));
+    box.exec();
+    for (auto [button, answer] : answers)
+        if (box.clickedButton() == button)
+            return answer;
+    // Closed without a button: the answer of Cancel, or of the only button.
+    return answers.size() == 1 ? answers.front().second : Answer::Cancel;
+}
+
+std::string QtBackend::inputBox(Form *owner, const std::string &prompt, const std::string &title,
+                                const std::string &defaultText) {
+    QInputDialog dialog(parentOf(owner));
+    dialog.setWindowTitle(qt(title));
+    dialog.setLabelText(qtLines(prompt));
+    dialog.setTextValue(qt(defaultText));
+    if (dialog.exec() != QDialog::Accepted)
+        return "";
+    return utf8(dialog.textValue());
+}
+
+std::vector<std::string> QtBackend::openDialog(Form *owner, const FileDialog &dialog,
+                                               bool multiple) {
+    const QString filters = qtNameFilter(dialog.filter);
+    QString filter = selectedFilter(filters, dialog.filterIndex);
+    QStringList chosen;
+    if (multiple)
+        chosen =
+            QFileDialog::getOpenFileNames(parentOf(owner), qt(dialog.title), qt(dialog.fileName),
+                                          filters, &filter, fileOptions(dialog));
+    else if (QString file = QFileDialog::getOpenFileName(parentOf(owner), qt(dialog.title),
+                                                         qt(dialog.fileName), filters, &filter,
+                                                         fileOptions(dialog));
+             !file.isEmpty())
+        chosen << file;
+    std::vector<std::string> paths;
+    for (const QString &file : chosen)
+        paths.push_back(utf8(file));
+    return paths;
+}
+
+std::string QtBackend::saveDialog(Form *owner, const FileDialog &dialog) {
+    const QString filters = qtNameFilter(dialog.filter);
+    QString filter = selectedFilter(filters, dialog.filterIndex);
+    return utf8(QFileDialog::getSaveFileName(parentOf(owner), qt(dialog.title), qt(dialog.fileName),
+                                             filters, &filter, fileOptions(dialog)));
+}
+
+std::optional<Font> QtBackend::fontDialog(Form *owner, const FontDialog &dialog) {
+    bool ok = false;
+    const QFont chosen =
+        QFontDialog::getFont(&ok, qt(dialog.font, QApplication::font()), parentOf(owner));
+    if (!ok)
+        return std::nullopt;
+    Font result = font(chosen);
+    if (!dialog.effects) {
+        result.underline = false;
+        result.strikethrough = false;
+    }
+    return result;
+}
+
+std::optional<Color> QtBackend::colorDialog(Form *owner, Color preset) {
+    const QColor chosen = QColorDialog::getColor(qt(preset), parentOf(owner));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return color(chosen);
+}
+
+std::string QtBackend::folderDialog(Form *owner, const std::string &prompt) {
+    return utf8(QFileDialog::getExistingDirectory(parentOf(owner), qt(prompt)));
+}
+
+void QtBackend::clearClipboard() {
+    QGuiApplication::clipboard()->clear();
+}
+
+void QtBackend::setClipboardText(const std::string &text) {
+    QGuiApplication::clipboard()->setText(qt(text));
+}
+
+std::string QtBackend::clipboardText() {
+    return utf8(QGuiApplication::clipboard()->text());
+}
+
+void QtBackend::doEvents() {
+    QCoreApplication::processEvents();
+}
+
+double QtBackend::timeOfDay() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+double QtBackend::monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool QtBackend::isKeyDown(int keyCode) {
+    return keys_.isDown(keyCode);
+}
+
+bool QtBackend::startProgram(const std::string &program,
+                             const std::vector<std::string> &arguments) {
+    QStringList list;
+    for (const std::string &argument : arguments)
+        list << qt(argument);
+    return QProcess::startDetached(qt(program), list);
+}
+
+bool QtBackend::openAddress(const std::string &address) {
+    return QDesktopServices::openUrl(QUrl::fromUserInput(qt(address)));
+}
+
+std::string QtBackend::programFolder() {
+    return utf8(QCoreApplication::applicationDirPath());
+}
+
+void QtBackend::endProgram() {
+    // Queued, so that it also ends a program whose event loop has not started yet.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+QPixmap QtBackend::picture(const std::string &name) {
+    if (name.empty())
+        return {};
+    const QString file = qt(name);
+    if (QFileInfo(file).isAbsolute())
+        return QPixmap(file);
+    const QString beside = QDir(qt(programFolder())).filePath(file);
+    return QPixmap(QFileInfo::exists(beside) ? beside : ":/" + file);
+}
+
+} // namespace sorvanta

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/app.h"
+#include "platform/qt/key_state.h"
+
+#include <QPixmap>
+#include <QString>
+
+namespace sorvanta {
+
+class FormWindow;
+
+// The platform's services on Qt Widgets. Needs a QApplication, made before it.
+class QtBackend : public Services {
+public:
+    QtBackend();
+    ~QtBackend() override;
+
+    std::unique_ptr<FormView> createView(Form &form) override;
+    void runModal(Form &form) override;
+
+    Answer messageBox(Form *owner, const std::string &text, Icon icon, Buttons buttons,
+                      const std::string &title) override;
+    std::string inputBox(Form *owner, const std::string &prompt, const std::string &title,
+                         const std::string &defaultText) override;
+    std::vector<std::string> openDialog(Form *owner, const FileDialog &dialog,
+                                        bool multiple) override;
+    std::string saveDialog(Form *owner, const FileDialog &dialog) override;
+    std::optional<Font> fontDialog(Form *owner, const FontDialog &dialog) override;
+    std::optional<Color> colorDialog(Form *owner, Color preset) override;
+    std::string folderDialog(Form *owner, const std::string &prompt) override;
+
+    void clearClipboard() override;
+    void setClipboardText(const std::string &text) override;
+    std::string clipboardText() override;
+
+    void doEvents() override;
+    double timeOfDay() override;
+    double monotonicSeconds() override;
+    bool isKeyDown(int keyCode) override;
+
+    bool startProgram(const std::string &program,
+                      const std::vector<std::string> &arguments) override;
+    bool openAddress(const std::string &address) override;
+    std::string programFolder() override;
+    void endProgram() override;
+
+    // A picture by name: a file of the program's folder, a path, or a resource; null when none.
+    QPixmap picture(const std::string &name);
+    // The window of a form; null for none.
+    static FormWindow *windowOf(const Form *form);
+
+private:
+    KeyStateTracker keys_;
+};
+
+// The Qt backend and the registry of forms in one object, as the program uses them.
+class QtApp : public QtBackend, public App {
+public:
+    QtApp() : App(static_cast<Services &>(*this)) {}
+};
+
+} // namespace sorvanta

@@ -1,0 +1,384 @@
+#include "platform/qt/convert.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/media_player.h"
+#include "platform/qt/qt_backend.h"
+#include "support/qt_app.h"
+
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace sorvanta {
+namespace {
+
+using testing::waitFor;
+
+// A window with a control of every kind, recording the events that reach its handlers.
+class FrmKinds : public Form {
+public:
+    Button CmdGo;
+    Label LblTitle;
+    TextBox TxtName;
+    TextBox TxtNotes;
+    CheckBox ChkKeep;
+    CheckBox ChkBold;
+    OptionButton OptA;
+    OptionButton OptB;
+    ListBox ListFiles;
+    ProgressBar ProgressBar1;
+    Timer Timer1;
+    Image Image1;
+    Line Line1;
+    Frame Frame1;
+    Button CmdInside;
+    MediaPlayer MediaPlayer1;
+
+    std::vector<std::string> events;
+
+    FrmKinds() {
+        setCaption("Kinds - Sorvanta");
+        setBorderStyle(BorderStyle::Sizable);
+        move(0, 0, 9000, 7500);
+        CmdGo.setText("&Go");
+        CmdGo.move(150, 150, 1500, 450);
+        CmdGo.setToolTipText("Start <now>");
+        CmdGo.setFont({.name = "", .size = 12, .bold = true});
+        CmdGo.onClick = [this] { events.push_back("click Go"); };
+        LblTitle.setText("Title <b>plain</b>");
+        LblTitle.move(1800, 150, 3000, 300);
+        LblTitle.setAlignment(Alignment::Center);
+        LblTitle.setForeColor(rgb(255, 0, 0));
+        LblTitle.onClick = [this] { events.push_back("click Title"); };
+        LblTitle.onMouseMove = [this](int button, int, int x, int y) {
+            events.push_back("move " + std::to_string(button) + " " + std::to_string(x) + " " +
+                             std::to_string(y));
+        };
+        TxtName.move(150, 750, 3000, 345);
+        TxtName.setText("Name");
+        TxtName.onKeyPress = [this](int &key) {
+            events.push_back("key " + std::to_string(key));
+            if (key == 'x')
+                key = 0;
+            else if (key == 'a')
+                key = 'A';
+        };
+        TxtName.onKeyDown = [this](int &code, int) {
+            events.push_back("down " + std::to_string(code));
+            if (code == 46) // Delete
+                code = 0;
+        };
+        TxtName.onChange = [this] { events.push_back("change " + TxtName.text()); };
+        TxtName.onGotFocus = [this] { events.push_back("focus Name"); };
+        TxtName.onFilesDropped = [this](const std::vector<std::string> &paths) {
+            events.push_back("drop " + paths.front());
+        };
+        TxtNotes.setMultiLine(true);
+        TxtNotes.setVerticalScrollBar(true);
+        TxtNotes.move(150, 1200, 3000, 1200);
+        TxtNotes.setText("one\r\ntwo\r\nthree");
+        ChkKeep.setText("Keep");
+        ChkKeep.move(3300, 750, 1500, 300);
+        ChkKeep.onClick = [this] { events.push_back("check " + std::to_string(ChkKeep.value())); };
+        ChkBold.setText("Bold");
+        ChkBold.setGraphical(true);
+        ChkBold.move(3300, 1200, 1500, 375);
+        OptA.setText("A");
+        OptA.move(3300, 1650, 1200, 300);
+        OptB.setText("B");
+        OptB.move(3300, 1950, 1200, 300);
+        OptB.onClick = [this] { events.push_back("option B"); };
+        ListFiles.move(4800, 750, 3000, 1500);
+        for (const char *item : {"a.lrc", "b.srt", "c.ssa"})
+            ListFiles.addItem(item);
+        ListFiles.onClick = [this] {
+            events.push_back("list " + std::to_string(ListFiles.listIndex()));
+        };
+        ListFiles.onDblClick = [this] { events.push_back("dblclick list"); };
+        ProgressBar1.move(150, 2550, 4500, 300);
+        ProgressBar1.setValue(40);
+        Timer1.onTimer = [this] { events.push_back("tick"); };
+        Image1.move(150, 3000, 1500, 1500);
+        Line1.setEnds(1800, 3000, 4800, 3000);
+        Line1.setForeColor(rgb(128, 128, 128));
+        Frame1.setText("Options");
+        Frame1.move(4800, 3000, 3000, 1500);
+        CmdInside.setText("Inside");
+        CmdInside.move(150, 450, 1500, 450);
+        CmdInside.setContainer(&Frame1);
+        MediaPlayer1.move(150, 4650, 4500, 2250);
+        MediaPlayer1.setVisible(false);
+        onQueryUnload = [this](bool &cancel) {
+            events.push_back("query unload");
+            cancel = keepOpen;
+        };
+        onResize = [this] { events.push_back("resize"); };
+    }
+
+    bool keepOpen = false;
+};
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Windows of unloaded forms go once deferred deletions run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class W> W *widget(const Control &control) {
+        FormWindow *window = QtBackend::windowOf(control.form());
+        return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
+    }
+
+    static void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                             : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    static void sendKey(QWidget *target, int key, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    QtApp app;
+};
+
+TEST_F(FormWindowTest, WidgetsShowTheControlsAtFifteenTwipsAPixel) {
+    auto &f = app.show<FrmKinds>();
+    FormWindow *window = QtBackend::windowOf(&f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Kinds - Sorvanta");
+    EXPECT_EQ(f.clientWidth(), twips(window->width()));
+
+    auto *go = widget<QPushButton>(f.CmdGo);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->text(), "&Go");
+    EXPECT_EQ(go->geometry(), QRect(10, 10, 100, 30));
+    EXPECT_TRUE(go->toolTip().contains("Start &lt;now&gt;"));
+    EXPECT_DOUBLE_EQ(go->font().pointSizeF(), 12);
+    EXPECT_TRUE(go->font().bold());
+
+    auto *title = widget<QLabel>(f.LblTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Title <b>plain</b>");
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    auto *name = widget<QLineEdit>(f.TxtName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Name");
+    auto *notes = widget<QPlainTextEdit>(f.TxtNotes);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->toPlainText(), "one\ntwo\nthree");
+    EXPECT_EQ(notes->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    EXPECT_NE(widget<QCheckBox>(f.ChkKeep), nullptr);
+    auto *bold = widget<QPushButton>(f.ChkBold);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->isCheckable());
+    EXPECT_NE(widget<QRadioButton>(f.OptA), nullptr);
+
+    auto *files = widget<QListWidget>(f.ListFiles);
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->count(), 3);
+    EXPECT_EQ(files->item(1)->text(), "b.srt");
+    EXPECT_EQ(widget<QProgressBar>(f.ProgressBar1)->value(), 40);
+    EXPECT_NE(widget<QLabel>(f.Image1), nullptr);
+
+    QWidget *line = window->controlWidget(&f.Line1)->widget();
+    EXPECT_EQ(line->geometry(), QRect(120, 200, 201, 1));
+
+    auto *frame = widget<QGroupBox>(f.Frame1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), "Options");
+    auto *inside = widget<QPushButton>(f.CmdInside);
+    EXPECT_EQ(inside->parentWidget(), frame);
+    EXPECT_EQ(inside->geometry(), QRect(10, 30, 100, 30));
+
+    auto *player = widget<QtMediaPlayer>(f.MediaPlayer1);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(f.MediaPlayer1.engine(), player);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(f.MediaPlayer1.controls.currentPosition(), -1);
+}
+
+TEST_F(FormWindowTest, PropertyChangesReachTheWidgets) {
+    auto &f = app.show<FrmKinds>();
+    f.CmdGo.setText("Stop");
+    f.CmdGo.setEnabled(false);
+    f.CmdGo.move(300, 300, 1800, 600);
+    f.LblTitle.setVisible(false);
+    f.TxtName.setText("Ab\xf0\x9f\x8e\xb5"
+                      "cd");
+    f.TxtName.setSelStart(3);
+    f.TxtName.setSelLength(2);
+    f.TxtNotes.setSelStart(5); // after "one", CR, LF
+    f.ChkKeep.setValue(1);
+    f.ChkBold.setValue(1);
+    f.OptA.setValue(true);
+    f.OptB.setValue(true);
+    f.ListFiles.removeItem(0);
+    f.ListFiles.addItem("d.krc");
+    f.ListFiles.setListIndex(2);
+    f.ProgressBar1.setValue(100);
+    f.Frame1.setText("More");
+    f.CmdInside.setContainer(nullptr);
+    f.MediaPlayer1.setVisible(true);
+    f.MediaPlayer1.setShowControls(false);
+
+    auto *go = widget<QPushButton>(f.CmdGo);
+    EXPECT_EQ(go->text(), "Stop");
+    EXPECT_FALSE(go->isEnabled());
+    EXPECT_EQ(go->geometry(), QRect(20, 20, 120, 40));
+    EXPECT_FALSE(widget<QLabel>(f.LblTitle)->isVisible());
+    auto *name = widget<QLineEdit>(f.TxtName);
+    EXPECT_EQ(name->text().toStdString(), "Ab\xf0\x9f\x8e\xb5"
+                                          "cd");
+    // The note is one character of the box and two of Qt's text.
+    EXPECT_EQ(name->selectionStart(), 4);
+    EXPECT_EQ(name->selectedText(), "cd");
+    EXPECT_EQ(widget<QPlainTextEdit>(f.TxtNotes)->textCursor().position(), 4);
+    EXPECT_TRUE(widget<QCheckBox>(f.ChkKeep)->isChecked());
+    EXPECT_TRUE(widget<QPushButton>(f.ChkBold)->isChecked());
+    EXPECT_FALSE(widget<QRadioButton>(f.OptA)->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>(f.OptB)->isChecked());
+    auto *files = widget<QListWidget>(f.ListFiles);
+    ASSERT_EQ(files->count(), 3);
+    EXPECT_EQ(files->item(0)->text(), "b.srt");
+    EXPECT_EQ(files->item(2)->text(), "d.krc");
+    EXPECT_EQ(files->currentRow(), 2);
+    EXPECT_TRUE(files->item(2)->isSelected());
+    EXPECT_EQ(widget<QProgressBar>(f.ProgressBar1)->value(), 100);
+    EXPECT_EQ(widget<QGroupBox>(f.Frame1)->title(), "More");
+    EXPECT_EQ(widget<QPushButton>(f.CmdInside)->parentWidget(), QtBackend::windowOf(&f));
+    EXPECT_TRUE(widget<QtMediaPlayer>(f.MediaPlayer1)->isVisible());
+
+    f.TxtNotes.setMultiLine(false);
+    auto *single = widget<QLineEdit>(f.TxtNotes);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->geometry(), QRect(10, 80, 200, 80));
+}
+
+TEST_F(FormWindowTest, UserInputReachesTheHandlers) {
+    auto &f = app.show<FrmKinds>();
+    widget<QPushButton>(f.CmdGo)->click();
+
+    QLabel *title = widget<QLabel>(f.LblTitle);
+    sendMouse(title, QEvent::MouseMove, {30, 6}, Qt::NoButton);
+    sendMouse(title, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    sendMouse(title, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+
+    QLineEdit *name = widget<QLineEdit>(f.TxtName);
+    f.TxtName.setFocus();
+    name->setCursorPosition(4);
+    sendKey(name, Qt::Key_X, "x");
+    sendKey(name, Qt::Key_A, "a");
+    sendKey(name, Qt::Key_B, "b");
+    name->setCursorPosition(0);
+    sendKey(name, Qt::Key_Delete, QString());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/music/song one.lrc")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &drop);
+
+    widget<QCheckBox>(f.ChkKeep)->click();
+    widget<QRadioButton>(f.OptB)->click();
+    auto *files = widget<QListWidget>(f.ListFiles);
+    files->setCurrentRow(1);
+    sendMouse(files->viewport(), QEvent::MouseButtonDblClick,
+              files->visualItemRect(files->item(1)).center(), Qt::LeftButton);
+
+    const std::vector<std::string> expected = {
+        "resize",  "click Go", "move 0 450 90", "click Title",   "focus Name",
+        "down 88", "key 120",  "down 65",       "key 97",        "change NameA",
+        "down 66", "key 98",   "change NameAb", "down 46",       "drop /music/song one.lrc",
+        "check 1", "option B", "list 1",        "dblclick list",
+    };
+    EXPECT_EQ(f.events, expected);
+    EXPECT_EQ(name->text(), "NameAb");
+    EXPECT_EQ(f.TxtName.text(), "NameAb");
+    EXPECT_EQ(f.ChkKeep.value(), 1);
+    EXPECT_TRUE(f.OptB.value());
+}
+
+TEST_F(FormWindowTest, ResizingTheWindowRaisesResize) {
+    auto &f = app.show<FrmKinds>();
+    f.events.clear();
+    QtBackend::windowOf(&f)->resize(400, 300);
+    EXPECT_EQ(f.clientWidth(), 6000);
+    EXPECT_EQ(f.clientHeight(), 4500);
+    EXPECT_EQ(f.events, std::vector<std::string>{"resize"});
+}
+
+TEST_F(FormWindowTest, ModalFormRunsUntilHidden) {
+    auto &f = app.form<FrmKinds>();
+    f.CmdGo.onClick = [&f] { f.hide(); };
+    QTimer::singleShot(0, [this, &f] { widget<QPushButton>(f.CmdGo)->click(); });
+    f.show(ShowMode::Modal);
+    EXPECT_FALSE(f.visible());
+    EXPECT_FALSE(QtBackend::windowOf(&f)->isVisible());
+}
+
+TEST_F(FormWindowTest, TimerFiresWhileEnabled) {
+    auto &f = app.show<FrmKinds>();
+    f.Timer1.setInterval(20);
+    f.Timer1.setEnabled(true);
+    auto ticks = [&] { return std::count(f.events.begin(), f.events.end(), "tick"); };
+    ASSERT_TRUE(waitFor([&] { return ticks() >= 2; }));
+    f.Timer1.setEnabled(false);
+    const auto stopped = ticks();
+    testing::runEvents(100);
+    EXPECT_EQ(ticks(), stopped);
+}
+
+TEST_F(FormWindowTest, CloseBoxAsksQueryUnload) {
+    auto &f = app.show<FrmKinds>();
+    QPointer<FormWindow> window = QtBackend::windowOf(&f);
+    f.keepOpen = true;
+    window->close();
+    EXPECT_TRUE(app.isLoaded<FrmKinds>());
+    EXPECT_TRUE(window->isVisible());
+
+    f.keepOpen = false;
+    window->close();
+    EXPECT_FALSE(app.isLoaded<FrmKinds>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(FormWindowTest, FormUnloadedByItsOwnButtonGoesSafely) {
+    auto &f = app.show<FrmKinds>();
+    f.CmdGo.onClick = [&f] { f.unload(); };
+    QPointer<QPushButton> go = widget<QPushButton>(f.CmdGo);
+    go->click();
+    EXPECT_FALSE(app.isLoaded<FrmKinds>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(go.isNull());
+}
+
+} // namespace
+} // namespace sorvanta

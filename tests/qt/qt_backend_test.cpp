@@ -1,0 +1,159 @@
+#include "platform/qt/qt_backend.h"
+#include "support/qt_app.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace sorvanta {
+namespace {
+
+using testing::waitFor;
+
+// Works the next modal dialog as a user would, once it is up.
+void whenDialogShows(std::function<void(QWidget *)> act) {
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+class QtBackendTest : public ::testing::Test {
+protected:
+    QtBackend backend;
+};
+
+TEST_F(QtBackendTest, MessageBoxBreaksLinesAtCrAndReturnsTheButtonPressed) {
+    struct Case {
+        Buttons buttons;
+        QMessageBox::StandardButton press;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, QMessageBox::Ok, Answer::Ok},
+        {Buttons::YesNo, QMessageBox::No, Answer::No},
+        {Buttons::YesNoCancel, QMessageBox::Cancel, Answer::Cancel},
+        {Buttons::AbortRetryIgnore, QMessageBox::Retry, Answer::Retry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        QString shownText;
+        QString shownTitle;
+        whenDialogShows([&](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            box->button(c.press)->click();
+        });
+        const Answer answer = backend.messageBox(nullptr, "Note:\rFirst line\r\nSecond <b>",
+                                                 Icon::Exclamation, c.buttons, "Sorvanta");
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(shownText.toStdString(), "Note:\nFirst line\nSecond <b>");
+        EXPECT_EQ(shownTitle.toStdString(), "Sorvanta");
+    }
+}
+
+TEST_F(QtBackendTest, InputBoxGivesTheTextOrEmptyOnCancel) {
+    for (const bool accept : {true, false}) {
+        QString preset;
+        whenDialogShows([&](QWidget *dialog) {
+            auto *input = qobject_cast<QInputDialog *>(dialog);
+            ASSERT_NE(input, nullptr);
+            preset = input->textValue();
+            input->setTextValue("typed");
+            if (accept)
+                input->accept();
+            else
+                input->reject();
+        });
+        EXPECT_EQ(backend.inputBox(nullptr, "Name?", "Sorvanta", "preset"), accept ? "typed" : "");
+        EXPECT_EQ(preset.toStdString(), "preset");
+    }
+}
+
+TEST_F(QtBackendTest, FunctionKeysAreTrackedWhereverTheyArePressed) {
+    QLabel somewhere;
+    auto send = [&](QEvent::Type type, int key, bool repeat = false) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&somewhere, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_F9);
+    EXPECT_TRUE(backend.isKeyDown(keys::F9));
+    EXPECT_FALSE(backend.isKeyDown(keys::F10));
+    send(QEvent::KeyRelease, Qt::Key_F9, true); // a held key repeats
+    EXPECT_TRUE(backend.isKeyDown(keys::F9));
+    send(QEvent::KeyPress, Qt::Key_F10);
+    send(QEvent::KeyRelease, Qt::Key_F9);
+    EXPECT_FALSE(backend.isKeyDown(keys::F9));
+    EXPECT_TRUE(backend.isKeyDown(keys::F10));
+}
+
+TEST_F(QtBackendTest, ProgramsGetTheirArgumentsWithoutAShell) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string name = dir.filePath("a b; touch c $(x)").toStdString();
+    ASSERT_TRUE(backend.startProgram("touch", {name}));
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(name); }));
+    EXPECT_FALSE(std::filesystem::exists(dir.filePath("c").toStdString()));
+    EXPECT_FALSE(backend.startProgram("/no/such/program", {}));
+}
+
+TEST_F(QtBackendTest, SaveDialogTakesAnExistingFileWithoutAskingAndShowsTheFilter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath("song.srt");
+    std::ofstream(existing.toStdString()) << "1\r\n";
+    FileDialog dialog{.title = "Save as",
+                      .filter = "SRT Subtitle Files (*.srt)|*.srt|SSA Subtitle Files (*.ssa)|*.ssa",
+                      .fileName = existing.toStdString(),
+                      .filterIndex = 2};
+    QStringList filters;
+    QString selected;
+    bool asked = false;
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        filters = files->nameFilters();
+        selected = files->selectedNameFilter();
+        files->selectFile(existing);
+        whenDialogShows([&](QWidget *question) {
+            asked = question != files;
+            if (auto *box = qobject_cast<QMessageBox *>(question))
+                box->button(QMessageBox::Yes)->click();
+        });
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    EXPECT_EQ(backend.saveDialog(nullptr, dialog), existing.toStdString());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(filters, QStringList({"SRT Subtitle Files (*.srt) (*.srt)",
+                                    "SSA Subtitle Files (*.ssa) (*.ssa)"}));
+    // The dialog shows the description alone.
+    EXPECT_EQ(selected.toStdString(), "SSA Subtitle Files (*.ssa)");
+}
+
+TEST_F(QtBackendTest, ClipboardHoldsTheTextSet) {
+    backend.setClipboardText("/music/song.srt");
+    EXPECT_EQ(backend.clipboardText(), "/music/song.srt");
+    backend.clearClipboard();
+    EXPECT_EQ(backend.clipboardText(), "");
+}
+
+} // namespace
+} // namespace sorvanta
