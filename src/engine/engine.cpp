@@ -94,7 +94,8 @@ void Engine::doOffset(double offset) {
 
 void Engine::check10() {
     for (int i = 1; i <= LineCount; ++i)
-        std::erase(Entries[i].Text, '\n');
+        if (Entries[i].Text.find('\n') != std::string::npos)
+            std::erase(Entries[i].Text, '\n');
 }
 
 std::string Engine::failureMessage(Format format, bool writing) const {
@@ -144,6 +145,10 @@ void Engine::write(Format format, const std::filesystem::path &target,
                    const std::function<void(LineWriter &)> &body) {
     try {
         LineWriter out;
+        std::size_t size = 1024;
+        for (int i = 1; i <= LineCount; ++i)
+            size += Entries[i].Text.size() + 64;
+        out.reserve(size);
         body(out);
         if (writeTextFile(target, out.take(), Charset) == WriteResult::Ok)
             return;

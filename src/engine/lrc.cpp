@@ -186,7 +186,6 @@ void Engine::writeLRC(const std::filesystem::path &target) {
                     out.line("]");
                 }
         }
-        out.reserve(out.text().size() + static_cast<std::size_t>(LineCount) * 48);
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
             out.add("[");
@@ -196,7 +195,7 @@ void Engine::writeLRC(const std::filesystem::path &target) {
             out.add(".");
             out.number(floorDiv(e.StartMs, 10), 2);
             out.add("]");
-            out.line(breaksToBlanks(e.Text));
+            out.lineWithBlanks(e.Text);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "engine/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,19 +15,6 @@ bool ignored(char c) {
 
 bool digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-template <class Int> std::optional<Int> roundTo(double v) {
-    if (!std::isfinite(v))
-        return std::nullopt;
-    double r = std::floor(v);
-    const double fraction = v - r;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0))
-        r += 1.0;
-    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        r > static_cast<double>(std::numeric_limits<Int>::max()))
-        return std::nullopt;
-    return static_cast<Int>(r);
 }
 
 // Significant digits and decimal exponent of |v|, trailing zeros dropped.
@@ -158,14 +146,6 @@ double numericValue(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::optional<std::int16_t> roundInt16(double v) {
-    return roundTo<std::int16_t>(v);
-}
-
-std::optional<std::int32_t> roundInt32(double v) {
-    return roundTo<std::int32_t>(v);
-}
-
 double intFloor(double v) {
     return std::floor(v);
 }
@@ -179,13 +159,33 @@ std::int64_t floorDiv(std::int64_t x, std::int64_t y) {
     return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
 }
 
+char *putPadded(char *at, std::int64_t v, int width) {
+    if (v >= 0 && v < 100 && width <= 2) { // the usual two-digit field
+        if (v >= 10 || width == 2)
+            *at++ = static_cast<char>('0' + v / 10);
+        *at++ = static_cast<char>('0' + v % 10);
+        return at;
+    }
+    char digits[20];
+    char *p = digits + sizeof digits;
+    auto magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const auto count = static_cast<int>(digits + sizeof digits - p);
+    if (v < 0)
+        *at++ = '-';
+    for (int i = count; v >= 0 && i < width; ++i)
+        *at++ = '0';
+    for (; p < digits + sizeof digits; ++p)
+        *at++ = *p;
+    return at;
+}
+
 void appendPadded(std::string &out, std::int64_t v, int width) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    const auto length = static_cast<int>(end - buffer);
-    if (v >= 0 && length < width)
-        out.append(static_cast<std::size_t>(width - length), '0');
-    out.append(buffer, end);
+    char buffer[64];
+    out.append(buffer, putPadded(buffer, v, std::min(width, 40)));
 }
 
 std::string padded(std::int64_t v, int width) {

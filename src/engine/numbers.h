@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,29 @@ double numericValue(std::string_view text);
 
 // Rounded to the nearest whole number, ties to the even one; nullopt outside the type's range
 // (and for an infinite or undefined value).
-std::optional<std::int16_t> roundInt16(double v);
-std::optional<std::int32_t> roundInt32(double v);
+template <class Int> [[gnu::always_inline]] inline std::optional<Int> roundWhole(double v) {
+    constexpr double low = static_cast<double>(std::numeric_limits<Int>::min()) - 1;
+    constexpr double high = static_cast<double>(std::numeric_limits<Int>::max()) + 1;
+    if (!(v > low && v < high))
+        return std::nullopt;
+    auto whole = static_cast<std::int64_t>(v); // toward zero
+    double fraction = v - static_cast<double>(whole);
+    if (fraction < 0) {
+        --whole;
+        fraction += 1;
+    }
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
+        ++whole;
+    if (whole < std::numeric_limits<Int>::min() || whole > std::numeric_limits<Int>::max())
+        return std::nullopt;
+    return static_cast<Int>(whole);
+}
+inline std::optional<std::int16_t> roundInt16(double v) {
+    return roundWhole<std::int16_t>(v);
+}
+inline std::optional<std::int32_t> roundInt32(double v) {
+    return roundWhole<std::int32_t>(v);
+}
 
 // Int: the floor. Fix: the fraction dropped (toward zero).
 double intFloor(double v);
@@ -31,6 +53,8 @@ std::int64_t floorDiv(std::int64_t x, std::int64_t y);
 // A whole number in plain decimal with "0"s in front up to `width` digits; a negative number is
 // written as it is.
 void appendPadded(std::string &out, std::int64_t v, int width = 1);
+// The same into a buffer with room for 21 characters and the width; returns the end.
+char *putPadded(char *at, std::int64_t v, int width);
 std::string padded(std::int64_t v, int width);
 
 // A value kept in single precision.

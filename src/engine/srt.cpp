@@ -10,36 +10,55 @@ void Engine::readSRT(const std::filesystem::path &source) {
     const int frameRate = readFrameRate();
     // One side of a time line: hh:mm:ss,mmm (12 characters) or hh:mm:ss,ff in frames (11). A
     // point in the place of the comma of a 12-character side counts as the comma; a side with
-    // no comma at all has no milliseconds.
+    // no comma at all gives whole seconds and no milliseconds.
     const auto parseSide = [frameRate](std::string_view side, std::int32_t &min, std::int32_t &sec,
                                        std::int16_t &ms) {
-        const std::size_t length = charCount(side);
-        const std::size_t pointAt = length == 12 ? byteOffset(side, 9) : side.npos;
         std::int16_t numbers[3] = {0, 0, 0};
-        int count = 0;
-        std::size_t from = 0;
-        const auto close = [&](std::size_t at) {
-            if (count == 3)
-                fail();
-            numbers[count++] = int16(numericValue(side.substr(from, at - from)));
-            from = at + 1;
-        };
-        ms = 0;
+        std::size_t length = side.size();
         bool comma = false;
-        for (std::size_t i = 0; i < side.size() && !comma; ++i) {
-            comma = side[i] == ',' || (side[i] == '.' && i == pointAt);
-            if (comma || side[i] == ':')
-                close(i);
+        // The usual form, all digits in their places, is read straight.
+        const auto digit = [&](std::size_t i) { return side[i] >= '0' && side[i] <= '9'; };
+        const auto two = [&](std::size_t i) {
+            return static_cast<std::int16_t>((side[i] - '0') * 10 + side[i + 1] - '0');
+        };
+        std::string_view fraction;
+        if ((length == 12 || length == 11) && digit(0) && digit(1) && side[2] == ':' && digit(3) &&
+            digit(4) && side[5] == ':' && digit(6) && digit(7) &&
+            (side[8] == ',' || (side[8] == '.' && length == 12)) && digit(9) && digit(10) &&
+            digit(length - 1)) {
+            numbers[0] = two(0);
+            numbers[1] = two(3);
+            numbers[2] = two(6);
+            comma = true;
+            fraction = side.substr(9);
+        } else {
+            length = charCount(side);
+            const std::size_t pointAt = length == 12 ? byteOffset(side, 9) : side.npos;
+            int count = 0;
+            std::size_t from = 0;
+            const auto close = [&](std::size_t at) {
+                if (count == 3)
+                    fail();
+                numbers[count++] = int16(numericValue(side.substr(from, at - from)));
+                from = at + 1;
+            };
+            for (std::size_t i = 0; i < side.size() && !comma; ++i) {
+                comma = side[i] == ',' || (side[i] == '.' && i == pointAt);
+                if (comma || side[i] == ':')
+                    close(i);
+            }
+            if (!comma && from < side.size())
+                close(std::min(side.find('.', from), side.size()));
+            fraction = right(side, length == 12 ? 3 : 2);
         }
+        ms = 0;
         if (comma) {
             if (length == 12)
-                ms = int16(numericValue(right(side, 3)));
+                ms = int16(numericValue(fraction));
             else if (length == 11 && frameRate > 0)
-                ms = int16(intFloor(1000.0 / frameRate * numericValue(right(side, 2))));
+                ms = int16(intFloor(1000.0 / frameRate * numericValue(fraction)));
             else
                 fail();
-        } else if (from < side.size()) {
-            close(side.size());
         }
         min = int16(numbers[0] * 60.0 + numbers[1]);
         sec = numbers[2];
@@ -78,24 +97,24 @@ namespace {
 // The blocks of an SRT file; `fraction` writes the part of a time after the comma.
 template <class Fraction>
 void writeBlocks(LineWriter &out, const std::vector<Entry> &entries, int count, Fraction fraction) {
-    const auto time = [&](std::int32_t min, std::int32_t sec, std::int16_t ms) {
-        out.number(floorDiv(min, 60), 2);
-        out.add(":");
-        out.number(mod(min, 60), 2);
-        out.add(":");
-        out.number(sec, 2);
-        out.add(",");
-        fraction(ms);
+    const auto time = [&](char *p, std::int32_t min, std::int32_t sec, std::int16_t ms) {
+        p = putPadded(p, floorDiv(min, 60), 2);
+        *p++ = ':';
+        p = putPadded(p, mod(min, 60), 2);
+        *p++ = ':';
+        p = putPadded(p, sec, 2);
+        *p++ = ',';
+        return fraction(p, ms);
     };
-    out.reserve(static_cast<std::size_t>(count) * 64);
+    char line[160];
     for (int i = 1; i <= count; ++i) {
         const Entry &e = entries[i];
         out.number(i);
         out.end();
-        time(e.StartMin, e.StartSec, e.StartMs);
-        out.add(" --> ");
-        time(e.EndMin, e.EndSec, e.EndMs);
-        out.end();
+        char *p = time(line, e.StartMin, e.StartSec, e.StartMs);
+        p = std::copy_n(" --> ", 5, p);
+        p = time(p, e.EndMin, e.EndSec, e.EndMs);
+        out.line(std::string_view(line, static_cast<std::size_t>(p - line)));
         std::string_view text = e.Text;
         for (std::size_t at; (at = text.find(LineBreak)) != text.npos;
              text.remove_prefix(at + LineBreak.size()))
@@ -109,14 +128,15 @@ void writeBlocks(LineWriter &out, const std::vector<Entry> &entries, int count, 
 
 void Engine::writeSRT(const std::filesystem::path &target) {
     write(Format::SRT, target, [&](LineWriter &out) {
-        writeBlocks(out, Entries, LineCount, [&](std::int16_t ms) { out.number(ms, 3); });
+        writeBlocks(out, Entries, LineCount,
+                    [](char *p, std::int16_t ms) { return putPadded(p, ms, 3); });
     });
 }
 
 void Engine::writeSRTframe(const std::filesystem::path &target) {
     write(Format::SRT, target, [&](LineWriter &out) {
-        writeBlocks(out, Entries, LineCount, [&](std::int16_t ms) {
-            out.number(static_cast<std::int64_t>(intFloor(ms / 1000.0 * FrameRate)), 2);
+        writeBlocks(out, Entries, LineCount, [this](char *p, std::int16_t ms) {
+            return putPadded(p, static_cast<std::int64_t>(intFloor(ms / 1000.0 * FrameRate)), 2);
         });
     });
 }

@@ -98,15 +98,20 @@ long instr(std::string_view s, std::string_view needle, long start) {
     return i == at ? pos : instr(s, needle, pos);
 }
 
-std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(s.size());
+void appendReplaced(std::string &out, std::string_view s, std::string_view from,
+                    std::string_view to) {
     std::size_t i = 0;
     for (std::size_t at; (at = s.find(from, i)) != std::string_view::npos; i = at + from.size()) {
         out.append(s, i, at - i);
         out += to;
     }
     out.append(s, i);
+}
+
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(s.size());
+    appendReplaced(out, s, from, to);
     return out;
 }
 
@@ -155,6 +160,11 @@ bool LineReader::next(std::string_view &line) {
 
 void LineWriter::number(std::int64_t v, int width) {
     appendPadded(out_, v, width);
+}
+
+void LineWriter::lineWithBlanks(std::string_view s) {
+    appendReplaced(out_, s, LineBreak, " ");
+    out_ += "\r\n";
 }
 
 void LineWriter::line(std::string_view s) {

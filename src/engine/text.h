@@ -30,6 +30,8 @@ std::string_view right(std::string_view s, long length);
 long instr(std::string_view s, std::string_view needle, long start = 1);
 
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
+void appendReplaced(std::string &out, std::string_view s, std::string_view from,
+                    std::string_view to);
 // The text with every line-break marker replaced by one blank, scanning from the left.
 std::string breaksToBlanks(std::string_view s);
 // True for an empty text and for one of blanks only.
@@ -59,6 +61,8 @@ private:
 class LineWriter {
 public:
     void line(std::string_view s);
+    // A line of the text with every line-break marker replaced by one blank.
+    void lineWithBlanks(std::string_view s);
     void add(std::string_view s) { out_ += s; }
     void end() { out_ += "\r\n"; }
     // A whole number, "0"-padded to `width` digits when not negative.

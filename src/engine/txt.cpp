@@ -17,7 +17,7 @@ void Engine::writeTXT(const std::filesystem::path &target) {
                 }
         }
         for (int i = 1; i <= LineCount; ++i)
-            out.line(breaksToBlanks(Entries[i].Text));
+            out.lineWithBlanks(Entries[i].Text);
     });
 }
 

@@ -16,7 +16,8 @@ TEST_F(Srt, ReadsBlocks) {
         // A point where the comma stands counts as the comma.
         {"1\r\n00:00:01.500 --> 00:00:02.250\r\nx", {{{0, 1, 500}, {0, 2, 250}, "x"}}},
         // Without a comma there are no milliseconds.
-        {"1\r\n00:00:01 --> 00:00:02.5\r\nx", {{{0, 1, 0}, {0, 2, 0}, "x"}}},
+        {"1\r\n00:00:01 --> 00:00:01.5\r\nx", {{{0, 1, 0}, {0, 1, 0}, "x"}}},
+        {"1\r\n1:5.75 --> 00:00:01.50\r\nx", {{{65, 0, 0}, {0, 1, 0}, "x"}}},
         {block1 + "   \r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB",
          {{{0, 1, 0}, {0, 2, 500}, "Hello"}, {{0, 3, 0}, {0, 4, 0}, "B"}}},
         // Extra empty lines between blocks and at the end are skipped.
@@ -83,6 +84,7 @@ TEST_F(Srt, RejectsBrokenFilesOnceThroughTheSink) {
         "-1\r\n00:00:01,000 --> 00:00:02,000\r\nx",
         "99999\r\n00:00:01,000 --> 00:00:02,000\r\nx",
         "1\r\n00:00:01,99999 --> 00:00:02,000\r\nx",
+        "1\r\n00:00:01,\xe4\xb8\xad --> 00:00:02,000\r\nx", // 12 bytes, 10 characters
         block1 + "\r\n2\r\n",
     };
     for (const auto &file : files) {

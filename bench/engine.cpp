@@ -1,0 +1,151 @@
+// One whole conversion (read, offset, clean-up, write) of a 5000-entry file for every pair of a
+// reader and a writer, and the LRC read alone with its sort. Add a format to the tables below.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "engine/numbers.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr int Entries = 5000;
+
+std::string lyric(int i) {
+    return "Line " + std::to_string(i) + " of a song that goes on and on";
+}
+
+std::string lrcTag(int centiseconds) {
+    return "[" + padded(centiseconds / 6000, 2) + ":" + padded(centiseconds / 100 % 60, 2) + "." +
+           padded(centiseconds % 100, 2) + "]";
+}
+
+// Tags in order, or in reverse order, which the sort has to turn round.
+std::string generateLrc(bool reversed) {
+    std::string out = "[ti:Title]\r\n[ar:Artist]\r\n[al:Album]\r\n[by:Editor]\r\n[offset:+250]\r\n";
+    for (int n = 0; n < Entries; ++n) {
+        const int i = reversed ? Entries - 1 - n : n;
+        out += lrcTag(i * 237) + lyric(i) + "\r\n";
+    }
+    return out;
+}
+
+std::string srtTime(int ms) {
+    return padded(ms / 3600000, 2) + ":" + padded(ms / 60000 % 60, 2) + ":" +
+           padded(ms / 1000 % 60, 2) + "," + padded(ms % 1000, 3);
+}
+
+std::string generateSrt() {
+    std::string out;
+    for (int i = 1; i <= Entries; ++i)
+        out += std::to_string(i) + "\r\n" + srtTime(i * 2370) + " --> " + srtTime(i * 2370 + 2000) +
+               "\r\n" + lyric(i) + "\r\nand its second line\r\n\r\n";
+    return out;
+}
+
+struct Source {
+    const char *name;
+    void (Engine::*read)(const std::filesystem::path &);
+    std::string content;
+};
+
+struct Target {
+    const char *name;
+    void (Engine::*write)(const std::filesystem::path &);
+};
+
+const std::filesystem::path &folder() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() /
+                 ("sorvanta-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+std::filesystem::path put(const std::string &name, const std::string &content) {
+    const auto path = folder() / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+Engine &engineFor(benchmark::State &state) {
+    static Engine engine;
+    engine.LastLineMs = 5000;
+    engine.FrameRate = 25;
+    engine.KeepHeader = true;
+    engine.KeepOffset = true;
+    engine.ErrHandler = [&state] { state.SkipWithError("the engine reported a failure"); };
+    return engine;
+}
+
+void convert(benchmark::State &state, const Source &source, const Target &target) {
+    Engine &engine = engineFor(state);
+    const auto in = put(std::string("source.") + source.name, source.content);
+    const auto out = folder() / (std::string("target.") + target.name);
+    for (auto _ : state) {
+        engine.clear();
+        (engine.*source.read)(in);
+        if (engine.KeepOffset)
+            engine.doOffset(engine.Offset);
+        engine.check10();
+        (engine.*target.write)(out);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.content.size()));
+}
+
+void readOnly(benchmark::State &state, const Source &source) {
+    Engine &engine = engineFor(state);
+    const auto in = put(std::string("read.") + source.name, source.content);
+    for (auto _ : state) {
+        engine.clear();
+        (engine.*source.read)(in);
+    }
+}
+
+// The writer alone, from a table read once.
+void writeOnly(benchmark::State &state, const Source &source, const Target &target) {
+    Engine &engine = engineFor(state);
+    engine.clear();
+    (engine.*source.read)(put(std::string("write.") + source.name, source.content));
+    const auto out = folder() / (std::string("written.") + target.name);
+    for (auto _ : state)
+        (engine.*target.write)(out);
+}
+
+const int registered = [] {
+    static const Source sources[] = {
+        {"LRC", &Engine::readLRC, generateLrc(false)},
+        {"SRT", &Engine::readSRT, generateSrt()},
+    };
+    static const Target targets[] = {
+        {"LRC", &Engine::writeLRC},
+        {"SRT", &Engine::writeSRT},
+        {"SRTframe", &Engine::writeSRTframe},
+        {"TXT", &Engine::writeTXT},
+    };
+    const auto add = [](const std::string &name, auto run) {
+        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);
+    };
+    for (const Source &s : sources)
+        for (const Target &t : targets)
+            add(std::string("Convert/") + s.name + "_to_" + t.name,
+                [&s, &t](benchmark::State &state) { convert(state, s, t); });
+    for (const Source &s : sources)
+        add(std::string("Read/") + s.name, [&s](benchmark::State &state) { readOnly(state, s); });
+    // The SRT source's table written by each writer.
+    for (const Target &t : targets)
+        add(std::string("Write/") + t.name,
+            [&t](benchmark::State &state) { writeOnly(state, sources[1], t); });
+    static const Source reversedLrc{"LRC", &Engine::readLRC, generateLrc(true)};
+    add("Read/LRC_reversed", [](benchmark::State &state) { readOnly(state, reversedLrc); });
+    return 0;
+}();
+
+} // namespace
+} // namespace sorvanta
