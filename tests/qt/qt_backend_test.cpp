@@ -20,19 +20,7 @@ namespace sorvanta {
 namespace {
 
 using testing::waitFor;
-
-// Works the next modal dialog as a user would, once it is up.
-void whenDialogShows(std::function<void(QWidget *)> act) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            poll->stop();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
+using testing::whenDialogShows;
 
 class QtBackendTest : public ::testing::Test {
 protected:

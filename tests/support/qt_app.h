@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace sorvanta::testing {
 
@@ -42,6 +45,19 @@ template <class Condition> bool waitFor(Condition condition, int timeoutMs = 300
 // Lets events run for a while, for checks that something does not happen.
 inline void runEvents(int ms) {
     waitFor([] { return false; }, ms);
+}
+
+// Works the next modal dialog as a user would, once it is up.
+inline void whenDialogShows(std::function<void(QWidget *)> act) {
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        }
+    });
+    poll->start(10);
 }
 
 } // namespace sorvanta::testing
