@@ -35,7 +35,7 @@ void FrmAbout::load() {
     setCaption("About Sorvanta");
     LblTitle.setText("Sorvanta " + std::string(Version));
     LblDeveloper.setText("Developed by the Sorvanta team.");
-    LblSupport.setText("Questions and suggestions are welcome on our web site.");
+    LblSupport.setText("Support: ask us through our web site.");
     LblThanks.setText("Thanks to everyone who times lyrics and subtitles and tells us what would make it easier.");
     LblWebsite.setText("Sorvanta team: " + std::string(WebAddress));
     CmdOK.setText("OK");
