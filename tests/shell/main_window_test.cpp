@@ -68,6 +68,38 @@ TEST_F(MainWindow, ToolButtonsSitInTheirRowsAndColumns) {
     EXPECT_EQ(w.TxtStatus.text(), "none");
 }
 
+// Tool windows as they are built: every way out of one shows the main window again.
+class FrmTool : public Form {
+public:
+    FrmTool() {
+        onUnload = [this] { app().form<FrmMain>().show(); };
+    }
+};
+
+// A tool that gives up while it loads, as on an error that closes it.
+class FrmGivingUpTool : public FrmTool {
+public:
+    FrmGivingUpTool() {
+        onLoad = [this] { unload(); };
+    }
+};
+
+TEST_F(MainWindow, AToolTakesItsPlaceAndLeavingItBringsItBackAsItWas) {
+    FrmMain& w = main();
+    w.TxtStatus.setText("2");
+    w.showTool<FrmTool>();
+    EXPECT_FALSE(w.visible());
+    EXPECT_TRUE(app.form<FrmTool>().visible());
+    app.form<FrmTool>().unload();
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(&app.form<FrmMain>(), &w);
+    EXPECT_EQ(w.TxtStatus.text(), "2");
+
+    w.showTool<FrmGivingUpTool>();
+    EXPECT_TRUE(w.visible());
+    EXPECT_FALSE(app.isLoaded<FrmGivingUpTool>());
+}
+
 TEST_F(MainWindow, OptionsAndAboutOpenBesideIt) {
     FrmMain& w = main();
     EXPECT_TRUE(w.CmdOptions.click());
