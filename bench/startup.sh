@@ -2,6 +2,9 @@
 # Starts the real program under Xvfb several times and reports, per run, the time from launch
 # until the main window is mapped and the peak memory (maximum resident set, /usr/bin/time).
 # Usage: bench/startup.sh [runs]   (default 5; builds the release program first)
+#
+# The map is seen in the X server's event stream (xev), not by polling, so that measuring
+# spawns no processes while the program starts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
@@ -14,7 +17,9 @@ program="$build/bin/sorvanta"
 
 work=$(mktemp -d)
 xvfb_pid=""
+xev_pid=""
 cleanup() {
+    [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -31,28 +36,47 @@ xvfb_pid=$!
 export DISPLAY=$display QT_MEDIA_BACKEND=gstreamer
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
-main_window_shown() {
-    xwininfo -root -tree 2>/dev/null | grep -q '"Sorvanta 3.1"' || return 1
-    local id
-    id=$(xwininfo -root -tree | awk '/"Sorvanta 3.1"/ {print $1; exit}')
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
+ms_since() { # start in $EPOCHREALTIME form; a builtin clock, so reading it spawns nothing
+    local now=$EPOCHREALTIME
+    echo $(((${now/./} - ${1/./}) / 1000))
 }
 
 printf '%-4s %12s %12s\n' run "shown (ms)" "peak (MB)"
 total_ms=0
 worst_kb=0
 for run in $(seq "$runs"); do
-    start=$(date +%s%N)
+    mkfifo "$work/events.$run"
+    stdbuf -oL xev -root -event substructure >"$work/events.$run" &
+    xev_pid=$!
+    exec 3<"$work/events.$run"
+    sleep 0.3 # xev has subscribed
+
+    start=$EPOCHREALTIME
     /usr/bin/time -f '%M' -o "$work/time.$run" "$program" 2>/dev/null &
     time_pid=$!
     shown_ms=""
-    for _ in $(seq 3000); do
-        if main_window_shown; then
-            shown_ms=$((($(date +%s%N) - start) / 1000000))
-            break
-        fi
-        sleep 0.002
+    map_ms=""
+    while IFS= read -r -t 10 line <&3; do
+        case $line in
+        MapNotify*) map_ms=$(ms_since "$start") ;;
+        *"window 0x"*"override"*)
+            if [ -n "$map_ms" ]; then
+                id=${line#*window }
+                id=${id%%,*}
+                if xwininfo -id "$id" 2>/dev/null | grep -q '"Sorvanta 3.1"'; then
+                    shown_ms=$map_ms
+                    break
+                fi
+                map_ms=""
+            fi
+            ;;
+        esac
     done
+    exec 3<&-
+    kill "$xev_pid" 2>/dev/null || true
+    wait "$xev_pid" 2>/dev/null || true
+    xev_pid=""
+
     # Let the program settle for a moment, so that the peak includes the main window's first paint.
     sleep 0.5
     program_pid=$(pgrep -P "$time_pid" || true)
