@@ -13,7 +13,7 @@ namespace {
 
 using sorvanta::Picture;
 
-std::uint32_t crc32(const std::string& bytes, std::size_t from) {
+std::uint32_t crc32(const std::string &bytes, std::size_t from) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -30,12 +30,12 @@ std::uint32_t crc32(const std::string& bytes, std::size_t from) {
     return c ^ 0xFFFFFFFFu;
 }
 
-void putBig32(std::string& out, std::uint32_t v) {
+void putBig32(std::string &out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>(v >> shift & 0xFF);
 }
 
-void chunk(std::string& png, const char* type, const std::string& data) {
+void chunk(std::string &png, const char *type, const std::string &data) {
     putBig32(png, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = png.size();
     png += type;
@@ -45,7 +45,7 @@ void chunk(std::string& png, const char* type, const std::string& data) {
 
 // A zlib stream of stored (uncompressed) blocks: the pictures are small, and this keeps the
 // encoder to a few lines.
-std::string zlibStored(const std::string& raw) {
+std::string zlibStored(const std::string &raw) {
     std::string z = "\x78\x01";
     std::size_t at = 0;
     do {
@@ -67,7 +67,7 @@ std::string zlibStored(const std::string& raw) {
     return z;
 }
 
-std::string encodePng(const Picture& p) {
+std::string encodePng(const Picture &p) {
     std::string header;
     putBig32(header, static_cast<std::uint32_t>(p.width));
     putBig32(header, static_cast<std::uint32_t>(p.height));
@@ -89,7 +89,7 @@ std::string encodePng(const Picture& p) {
     return png;
 }
 
-bool save(const std::filesystem::path& path, const Picture& picture) {
+bool save(const std::filesystem::path &path, const Picture &picture) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << encodePng(picture);
     out.close();
@@ -98,7 +98,7 @@ bool save(const std::filesystem::path& path, const Picture& picture) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char *argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
         return 2;

@@ -36,7 +36,8 @@ void FrmAbout::load() {
     LblTitle.setText("Sorvanta " + std::string(Version));
     LblDeveloper.setText("Developed by the Sorvanta team.");
     LblSupport.setText("Support: ask us through our web site.");
-    LblThanks.setText("Thanks to everyone who times lyrics and subtitles and tells us what would make it easier.");
+    LblThanks.setText("Thanks to everyone who times lyrics and subtitles and tells us what would "
+                      "make it easier.");
     LblWebsite.setText("Sorvanta team: " + std::string(WebAddress));
     CmdOK.setText("OK");
 }

@@ -14,23 +14,30 @@ namespace {
 
 struct ToolButton {
     Button FrmMain::*button;
-    const char* caption;
-    const char* toolTip;
+    const char *caption;
+    const char *toolTip;
 };
 
 // Rows of three, in design order.
 constexpr ToolButton kToolButtons[] = {
     {&FrmMain::CmdConvert, "Single File Convert",
-     "Convert between various lyrics and subtitle file formats (LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT)"},
+     "Convert between various lyrics and subtitle file formats "
+     "(LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT)"},
     {&FrmMain::CmdBatch, "Batch Convert", "Batch convert between various formats"},
     {nullptr, nullptr, nullptr},
-    {&FrmMain::CmdLrcMode1, "LRC Maker1", "Make LRC lyrics file, used when you have lyrics in text"},
-    {&FrmMain::CmdLrcMode2, "LRC Maker2", "Make LRC lyrics file by dictation, used when you do NOT have lyrics"},
-    {&FrmMain::CmdSrtSync, "Subtitle Timing", "Subtitle timing, which make the subtitle more accurate"},
+    {&FrmMain::CmdLrcMode1, "LRC Maker1",
+     "Make LRC lyrics file, used when you have lyrics in text"},
+    {&FrmMain::CmdLrcMode2, "LRC Maker2",
+     "Make LRC lyrics file by dictation, used when you do NOT have lyrics"},
+    {&FrmMain::CmdSrtSync, "Subtitle Timing",
+     "Subtitle timing, which make the subtitle more accurate"},
     {&FrmMain::CmdSrtMode1, "SRT Maker1", "Make SRT subtitle file, used when you have the scripts"},
-    {&FrmMain::CmdSrtMode2, "SRT Maker2", "Make SRT subtitle file by dictation, used when you do NOT have the scripts"},
-    {&FrmMain::CmdSrtLoad, "Load from checkpoint", "Load SRT checkpoint file to continue making SRT"},
-    {&FrmMain::CmdLrcDivide, "LRC Divide", "Divide one LRC file into parts to avoid the limitation set by some MP3/MP4"},
+    {&FrmMain::CmdSrtMode2, "SRT Maker2",
+     "Make SRT subtitle file by dictation, used when you do NOT have the scripts"},
+    {&FrmMain::CmdSrtLoad, "Load from checkpoint",
+     "Load SRT checkpoint file to continue making SRT"},
+    {&FrmMain::CmdLrcDivide, "LRC Divide",
+     "Divide one LRC file into parts to avoid the limitation set by some MP3/MP4"},
     {&FrmMain::CmdLrcAdjust, "LRC 2-1", "Combine two lines to one"},
     {&FrmMain::CmdLrcSplit, "LRC 1-2", "Split one line to two"},
     {&FrmMain::CmdMultiLrc, "LRC Combine",
@@ -73,7 +80,7 @@ FrmMain::FrmMain() {
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };
     CmdExit.onClick = [this] {
-        App& program = app();
+        App &program = app();
         unload();
         program.end();
     };
@@ -81,10 +88,11 @@ FrmMain::FrmMain() {
 
 void FrmMain::load() {
     setCaption("Sorvanta 3.1");
-    for (std::span<const ToolButton> table : {std::span<const ToolButton>(kToolButtons), std::span<const ToolButton>(kBottomButtons)})
-        for (const ToolButton& b : table)
+    for (std::span<const ToolButton> table :
+         {std::span<const ToolButton>(kToolButtons), std::span<const ToolButton>(kBottomButtons)})
+        for (const ToolButton &b : table)
             if (b.button) {
-                Button& button = this->*b.button;
+                Button &button = this->*b.button;
                 button.setText(b.caption);
                 button.setToolTipText(b.toolTip);
                 button.setFont(kButtonFont);
@@ -97,6 +105,8 @@ void FrmMain::load() {
         msgBox("Help file lost, we recommend you to re-download the software", Icon::Exclamation);
 }
 
-void FrmMain::openHelp() { services().startProgram("xdg-open", {programFilePath(services(), "help.chm")}); }
+void FrmMain::openHelp() {
+    services().startProgram("xdg-open", {programFilePath(services(), "help.chm")});
+}
 
 } // namespace sorvanta

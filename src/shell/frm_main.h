@@ -35,7 +35,7 @@ public:
 
     // Shows the tool window F and steps aside, unless the tool closed itself while loading.
     template <class F> void showTool() {
-        F& tool = app().show<F>();
+        F &tool = app().show<F>();
         if (tool.loaded())
             hide();
     }

@@ -20,7 +20,7 @@ void FrmMusic::load() {
     try {
         MediaPlayer1.setURL(music);
         MediaPlayer1.controls.play();
-    } catch (const MediaError&) {
+    } catch (const MediaError &) {
         unload();
     }
 }

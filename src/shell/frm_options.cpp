@@ -61,7 +61,7 @@ void FrmOptions::load() {
     CmdOK.setText("OK");
     CmdCancel.setText("Cancel");
 
-    Services& s = services();
+    Services &s = services();
     // A stored 2 chooses the second button; anything else, or nothing, leaves the first.
     if (readProfileWholeNumber(s, "OutPut", "Opt") == 2)
         OptA2.setValue(true);
@@ -76,14 +76,14 @@ void FrmOptions::storeAndClose() {
     const std::string rule = OptA1.value() ? " 1" : " 2";
     const std::string clipboard = OptB1.value() ? " 1" : " 2";
     const std::string music = TxtMusic.text().empty() ? "None" : TxtMusic.text();
-    Services& s = services();
+    Services &s = services();
     writeProfile(s, "OutPut", "Opt", rule);
     writeProfile(s, "Output", "Path", TxtOutPath.text());
     writeProfile(s, "ClipOut", "Opt", clipboard);
     writeProfile(s, "Music", "File", music);
 
-    App& program = app();
-    if (FrmMusic* playing = program.find<FrmMusic>())
+    App &program = app();
+    if (FrmMusic *playing = program.find<FrmMusic>())
         playing->unload();
     unload();
     // Loading the music window reads the options window again, now fresh from what was stored.

@@ -18,9 +18,10 @@ namespace {
 constexpr float kMinimumSplashSeconds = 0.2f;
 } // namespace
 
-bool probeWritable(const std::string& folder, double timeOfDay) {
+bool probeWritable(const std::string &folder, double timeOfDay) {
     const auto n = static_cast<long long>(std::floor(timeOfDay)) % 1000;
-    const std::filesystem::path probe = programFilePath(folder, "~vumo" + std::to_string(n) + ".tmp");
+    const std::filesystem::path probe =
+        programFilePath(folder, "~vumo" + std::to_string(n) + ".tmp");
     std::ofstream file(probe, std::ios::binary | std::ios::trunc);
     if (!file.is_open())
         return false;
@@ -39,7 +40,7 @@ FrmStart::FrmStart() {
 
     LblTip.move(360, 3240, 3000, 300);
     LblTip2.move(360, 3570, 4500, 300);
-    for (Label* label : {&LblTip, &LblTip2}) {
+    for (Label *label : {&LblTip, &LblTip2}) {
         label->setForeColor(rgb(255, 255, 255));
         label->setTransparent(true);
     }
@@ -48,8 +49,8 @@ FrmStart::FrmStart() {
 }
 
 void FrmStart::load() {
-    Services& s = services();
-    App& program = app();
+    Services &s = services();
+    App &program = app();
     setCaption("Sorvanta");
     LblTip.setText("Loading:");
     LblTip2.setText("User Configuration Files");
@@ -75,7 +76,8 @@ void FrmStart::load() {
 
 void FrmStart::warnIfFolderUnwritable() {
     if (!probeWritable(services().programFolder(), services().timeOfDay()))
-        msgBox("Note:\rThe folder that the software located is unwritable, this may cause some error.\r"
+        msgBox("Note:\rThe folder that the software located is unwritable, this may cause some "
+               "error.\r"
                "We strongly recommend you copy the software to a folder that can be written in.",
                Icon::Exclamation);
 }

@@ -20,6 +20,6 @@ private:
 
 // Whether a file can be created and deleted in the folder: the probe "~vumo<n>.tmp", n being the
 // whole seconds of the time of day modulo 1000. Nothing is left behind.
-bool probeWritable(const std::string& folder, double timeOfDay);
+bool probeWritable(const std::string &folder, double timeOfDay);
 
 } // namespace sorvanta

@@ -5,9 +5,11 @@
 
 namespace sorvanta {
 
-OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder, std::string_view inputPath) {
+OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder,
+                              std::string_view inputPath) {
     const auto slash = inputPath.rfind('/');
-    const std::string inputFolder(slash == std::string_view::npos ? std::string_view() : inputPath.substr(0, slash + 1));
+    const std::string inputFolder(slash == std::string_view::npos ? std::string_view()
+                                                                  : inputPath.substr(0, slash + 1));
     if (!userDefine || userFolder.empty())
         return {inputFolder, true};
     std::string folder(userFolder);
@@ -16,8 +18,8 @@ OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder, std:
     return {folder, folder == inputFolder};
 }
 
-OutputFolder outputFolder(App& app, std::string_view inputPath) {
-    const FrmOptions& options = app.form<FrmOptions>();
+OutputFolder outputFolder(App &app, std::string_view inputPath) {
+    const FrmOptions &options = app.form<FrmOptions>();
     return outputFolderRule(options.OptA2.value(), options.TxtOutPath.text(), inputPath);
 }
 

@@ -18,9 +18,10 @@ struct OutputFolder {
 
 // The output folder rule: with "User define" and a folder, that folder (a separator added when
 // it lacks one); otherwise, also with "User define" and an empty folder, the input's own folder.
-OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder, std::string_view inputPath);
+OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder,
+                              std::string_view inputPath);
 
 // The rule as the options window holds it now (loading it hidden first when it isn't loaded).
-OutputFolder outputFolder(App& app, std::string_view inputPath);
+OutputFolder outputFolder(App &app, std::string_view inputPath);
 
 } // namespace sorvanta

@@ -40,39 +40,43 @@ Rgb unpack(std::uint32_t p) {
 // memory than its result.
 class Canvas {
 public:
-    Canvas(int width, int height) : p_{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)} {}
+    Canvas(int width, int height)
+        : p_{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)} {}
 
     void verticalGradient(Rgb top, Rgb bottom) {
         for (int y = 0; y < p_.height; ++y) {
             const double t = p_.height > 1 ? double(y) / (p_.height - 1) : 0.0;
-            std::fill_n(p_.pixels.begin() + std::size_t(y) * p_.width, p_.width, pack(mix(top, bottom, t)));
+            std::fill_n(p_.pixels.begin() + std::size_t(y) * p_.width, p_.width,
+                        pack(mix(top, bottom, t)));
         }
     }
 
     // Anti-aliased round-capped strokes along polylines, drawn in one colour with one opacity:
     // coverage is taken as the maximum over the strokes, so crossings don't darken.
-    void strokes(const std::vector<std::vector<Point>>& lines, double width, Rgb colour, double opacity) {
+    void strokes(const std::vector<std::vector<Point>> &lines, double width, Rgb colour,
+                 double opacity) {
         const double half = width / 2;
         double left = p_.width, top = p_.height, right = 0, bottom = 0;
-        for (const auto& line : lines)
+        for (const auto &line : lines)
             for (Point q : line) {
                 left = std::min(left, q.x), right = std::max(right, q.x);
                 top = std::min(top, q.y), bottom = std::max(bottom, q.y);
             }
         box_ = {std::max(0, int(left - half - 1)), std::max(0, int(top - half - 1)),
-                std::min(p_.width - 1, int(right + half + 1)), std::min(p_.height - 1, int(bottom + half + 1))};
+                std::min(p_.width - 1, int(right + half + 1)),
+                std::min(p_.height - 1, int(bottom + half + 1))};
         if (box_.x1 < box_.x0 || box_.y1 < box_.y0)
             return;
         const int boxWidth = box_.x1 - box_.x0 + 1;
         cover_.assign(std::size_t(boxWidth) * (box_.y1 - box_.y0 + 1), 0.0f);
-        for (const auto& line : lines)
+        for (const auto &line : lines)
             for (std::size_t i = 0; i + 1 < line.size(); ++i)
                 segment(line[i], line[i + 1], half, boxWidth);
         for (int y = box_.y0; y <= box_.y1; ++y)
             for (int x = box_.x0; x <= box_.x1; ++x) {
                 const float c = cover_[std::size_t(y - box_.y0) * boxWidth + (x - box_.x0)];
                 if (c > 0) {
-                    std::uint32_t& px = p_.pixels[std::size_t(y) * p_.width + x];
+                    std::uint32_t &px = p_.pixels[std::size_t(y) * p_.width + x];
                     px = pack(mix(unpack(px), colour, c * opacity), (px >> 24) / 255.0);
                 }
             }
@@ -85,7 +89,7 @@ public:
                 const double cx = std::clamp(x + 0.5, radius, p_.width - radius);
                 const double cy = std::clamp(y + 0.5, radius, p_.height - radius);
                 const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-                std::uint32_t& px = p_.pixels[std::size_t(y) * p_.width + x];
+                std::uint32_t &px = p_.pixels[std::size_t(y) * p_.width + x];
                 px = pack(unpack(px), std::clamp(radius + 0.5 - d, 0.0, 1.0));
             }
     }
@@ -103,10 +107,12 @@ private:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const double px = x + 0.5 - a.x, py = y + 0.5 - a.y;
-                const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+                const double t =
+                    length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
                 const double ex = px - t * dx, ey = py - t * dy;
-                float& c = cover_[std::size_t(y - box_.y0) * boxWidth + (x - box_.x0)];
-                c = std::max(c, float(std::clamp(half + 0.5 - std::sqrt(ex * ex + ey * ey), 0.0, 1.0)));
+                float &c = cover_[std::size_t(y - box_.y0) * boxWidth + (x - box_.x0)];
+                c = std::max(
+                    c, float(std::clamp(half + 0.5 - std::sqrt(ex * ex + ey * ey), 0.0, 1.0)));
             }
     }
 
@@ -136,12 +142,13 @@ Line bezier(Point p0, Point p1, Point p2, Point p3) {
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        line.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+        line.push_back(
+            {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
     }
     return line;
 }
 
-Line join(Line a, const Line& b) {
+Line join(Line a, const Line &b) {
     a.insert(a.end(), b.begin() + 1, b.end());
     return a;
 }
@@ -169,7 +176,8 @@ Glyph glyph(char c) {
     case 'a':
         return {{arc({0.46, 0.5}, 0.46, 0.5, 0, 360), {{0.92, 0}, {0.92, 1}}}, 1.26};
     case 'n':
-        return {{{{0, 0}, {0, 1}}, join(arc({0.42, 0.52}, 0.42, 0.48, 180, 0), Line{{0.84, 0.52}, {0.84, 0}})},
+        return {{{{0, 0}, {0, 1}},
+                 join(arc({0.42, 0.52}, 0.42, 0.48, 180, 0), Line{{0.84, 0.52}, {0.84, 0}})},
                 1.18};
     case 't':
         return {{{{0.22, 1.42}, {0.22, 0}}, {{0, 1}, {0.5, 1}}}, 0.82};
@@ -183,7 +191,7 @@ std::vector<Line> word(std::string_view text, double x, double y, double size) {
     std::vector<Line> lines;
     for (char c : text) {
         const Glyph g = glyph(c);
-        for (const Line& stroke : g.strokes) {
+        for (const Line &stroke : g.strokes) {
             Line placed;
             for (Point p : stroke)
                 placed.push_back({x + p.x * size, y - p.y * size});
@@ -208,8 +216,10 @@ std::vector<Line> waves(int width, double baseY, double amplitude, int count) {
         Line line;
         const double phase = k * 0.9, wavelength = width / (1.3 + 0.35 * k);
         for (int x = -4; x <= width + 4; x += 4)
-            line.push_back({double(x), baseY + k * amplitude * 0.9 +
-                                           amplitude * std::sin(2 * std::numbers::pi * x / wavelength + phase)});
+            line.push_back(
+                {double(x),
+                 baseY + k * amplitude * 0.9 +
+                     amplitude * std::sin(2 * std::numbers::pi * x / wavelength + phase)});
         lines.push_back(std::move(line));
     }
     return lines;
@@ -223,7 +233,8 @@ Picture splashPicture() {
     c.verticalGradient(kDeep, kShallow);
     c.strokes(waves(w, 160, 9, 3), 1.6, kWhite, 0.18);
     const double size = 34;
-    c.strokes(word("sorvanta", (w - wordWidth("sorvanta", size)) / 2, 110, size), 5.0, kWhite, 0.95);
+    c.strokes(word("sorvanta", (w - wordWidth("sorvanta", size)) / 2, 110, size), 5.0, kWhite,
+              0.95);
     return c.finish();
 }
 

@@ -19,26 +19,28 @@ using testing::writeBytes;
 class MainWindow : public HeadlessTest {
 protected:
     void SetUp() override { writeBytes(app.folder() / "help.chm", "help"); }
-    FrmMain& main() { return app.show<FrmMain>(); }
+    FrmMain &main() { return app.show<FrmMain>(); }
 };
 
 // Each tool button in its row and column: one size for all, three columns, five rows.
 TEST_F(MainWindow, ToolButtonsSitInTheirRowsAndColumns) {
-    FrmMain& w = main();
+    FrmMain &w = main();
     struct Place {
         Button FrmMain::*button;
         int row, column;
     } places[] = {
-        {&FrmMain::CmdConvert, 1, 1},   {&FrmMain::CmdBatch, 1, 2},     {&FrmMain::CmdLrcMode1, 2, 1},
-        {&FrmMain::CmdLrcMode2, 2, 2},  {&FrmMain::CmdSrtSync, 2, 3},   {&FrmMain::CmdSrtMode1, 3, 1},
-        {&FrmMain::CmdSrtMode2, 3, 2},  {&FrmMain::CmdSrtLoad, 3, 3},   {&FrmMain::CmdLrcDivide, 4, 1},
-        {&FrmMain::CmdLrcAdjust, 4, 2}, {&FrmMain::CmdLrcSplit, 4, 3},  {&FrmMain::CmdMultiLrc, 5, 1},
+        {&FrmMain::CmdConvert, 1, 1},   {&FrmMain::CmdBatch, 1, 2},
+        {&FrmMain::CmdLrcMode1, 2, 1},  {&FrmMain::CmdLrcMode2, 2, 2},
+        {&FrmMain::CmdSrtSync, 2, 3},   {&FrmMain::CmdSrtMode1, 3, 1},
+        {&FrmMain::CmdSrtMode2, 3, 2},  {&FrmMain::CmdSrtLoad, 3, 3},
+        {&FrmMain::CmdLrcDivide, 4, 1}, {&FrmMain::CmdLrcAdjust, 4, 2},
+        {&FrmMain::CmdLrcSplit, 4, 3},  {&FrmMain::CmdMultiLrc, 5, 1},
         {&FrmMain::CmdLrcShow, 5, 2},
     };
-    const Button& first = w.CmdConvert;
+    const Button &first = w.CmdConvert;
     std::map<int, int> rowTop, columnLeft;
-    for (const Place& p : places) {
-        const Button& b = w.*p.button;
+    for (const Place &p : places) {
+        const Button &b = w.*p.button;
         SCOPED_TRACE(b.text());
         EXPECT_EQ(b.width(), first.width());
         EXPECT_EQ(b.height(), first.height());
@@ -54,8 +56,8 @@ TEST_F(MainWindow, ToolButtonsSitInTheirRowsAndColumns) {
         EXPECT_GT(columnLeft[i + 1], columnLeft[i] + first.width());
 
     // The bottom row: smaller buttons below the tools, Exit at the right, the version at the left.
-    const Button* bottom[] = {&w.CmdOptions, &w.CmdAbout, &w.CmdHelp, &w.CmdExit};
-    for (const Button* b : bottom) {
+    const Button *bottom[] = {&w.CmdOptions, &w.CmdAbout, &w.CmdHelp, &w.CmdExit};
+    for (const Button *b : bottom) {
         SCOPED_TRACE(b->text());
         EXPECT_LT(b->width() * b->height(), first.width() * first.height());
         EXPECT_GT(b->top(), rowTop[5] + first.height());
@@ -85,7 +87,7 @@ public:
 };
 
 TEST_F(MainWindow, AToolTakesItsPlaceAndLeavingItBringsItBackAsItWas) {
-    FrmMain& w = main();
+    FrmMain &w = main();
     w.TxtStatus.setText("2");
     w.showTool<FrmTool>();
     EXPECT_FALSE(w.visible());
@@ -101,7 +103,7 @@ TEST_F(MainWindow, AToolTakesItsPlaceAndLeavingItBringsItBackAsItWas) {
 }
 
 TEST_F(MainWindow, OptionsAndAboutOpenBesideIt) {
-    FrmMain& w = main();
+    FrmMain &w = main();
     EXPECT_TRUE(w.CmdOptions.click());
     EXPECT_TRUE(app.form<FrmOptions>().visible());
     EXPECT_TRUE(w.CmdAbout.click());
@@ -112,7 +114,7 @@ TEST_F(MainWindow, OptionsAndAboutOpenBesideIt) {
 }
 
 TEST_F(MainWindow, HelpOpensTheHelpFileWithTheDesktopViewer) {
-    FrmMain& w = main();
+    FrmMain &w = main();
     w.CmdHelp.click();
     ASSERT_EQ(app.startedPrograms().size(), 1u);
     EXPECT_EQ(app.startedPrograms()[0].program, "xdg-open");
@@ -120,7 +122,7 @@ TEST_F(MainWindow, HelpOpensTheHelpFileWithTheDesktopViewer) {
 }
 
 TEST_F(MainWindow, HelpThatCannotStartSaysNothing) {
-    FrmMain& w = main();
+    FrmMain &w = main();
     app.setStartProgramFails(true);
     EXPECT_TRUE(w.CmdHelp.click());
     EXPECT_TRUE(w.visible());
@@ -134,11 +136,11 @@ TEST(MainWindowClose, EndsTheProgramWithoutAnyOtherWindowClosing) {
         testing::TestApp app;
         writeBytes(app.folder() / "help.chm", "help");
         app.setMediaDuration("/music/theme.ogg", 60);
-        FrmOptions& options = app.show<FrmOptions>();
+        FrmOptions &options = app.show<FrmOptions>();
         options.TxtMusic.setText("/music/theme.ogg");
         options.CmdOK.click();
-        FrmMain& w = app.show<FrmMain>();
-        FrmOptions& open = app.show<FrmOptions>();
+        FrmMain &w = app.show<FrmMain>();
+        FrmOptions &open = app.show<FrmOptions>();
         open.OptA2.click();
         open.TxtOutPath.setText("/elsewhere/");
         const std::string stored = testing::readBytes(app.folder() / "user.ini");
@@ -159,7 +161,7 @@ TEST(MainWindowClose, EndsTheProgramWithoutAnyOtherWindowClosing) {
 
 TEST_F(MainWindow, AboutShowsTheVersionAndOpensTheWebSite) {
     main().CmdAbout.click();
-    FrmAbout& about = app.form<FrmAbout>();
+    FrmAbout &about = app.form<FrmAbout>();
     EXPECT_EQ(about.caption(), "About Sorvanta");
     EXPECT_EQ(about.LblTitle.text(), "Sorvanta 3.1.3100");
     EXPECT_NE(about.LblWebsite.text().find(WebAddress), std::string::npos);

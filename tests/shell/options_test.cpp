@@ -15,12 +15,14 @@ using testing::readBytes;
 
 class Options : public HeadlessTest {
 protected:
-    FrmOptions& open() { return app.show<FrmOptions>(); }
-    std::string stored(const char* section, const char* key) { return readProfile(app, section, key); }
+    FrmOptions &open() { return app.show<FrmOptions>(); }
+    std::string stored(const char *section, const char *key) {
+        return readProfile(app, section, key);
+    }
 };
 
 TEST_F(Options, DefaultsWithNothingStored) {
-    FrmOptions& w = open();
+    FrmOptions &w = open();
     EXPECT_EQ(w.caption(), "Options - Sorvanta");
     EXPECT_TRUE(w.OptA1.value());
     EXPECT_FALSE(w.OptA2.value());
@@ -30,7 +32,7 @@ TEST_F(Options, DefaultsWithNothingStored) {
 }
 
 TEST_F(Options, OkStoresTheFourKeysInOrderAndTheNextLoadShowsThem) {
-    FrmOptions& w = open();
+    FrmOptions &w = open();
     w.OptA2.click();
     w.TxtOutPath.setText("/home/a/out/");
     w.OptB2.click();
@@ -39,9 +41,10 @@ TEST_F(Options, OkStoresTheFourKeysInOrderAndTheNextLoadShowsThem) {
     w.CmdOK.click();
     EXPECT_FALSE(app.isLoaded<FrmOptions>() && app.form<FrmOptions>().visible());
     EXPECT_EQ(readBytes(app.folder() / "user.ini"),
-              "[OutPut]\r\nOpt= 2\r\nPath=/home/a/out/\r\n[ClipOut]\r\nOpt= 2\r\n[Music]\r\nFile=/music/theme.ogg\r\n");
+              "[OutPut]\r\nOpt= 2\r\nPath=/home/a/out/\r\n[ClipOut]\r\nOpt= "
+              "2\r\n[Music]\r\nFile=/music/theme.ogg\r\n");
 
-    FrmOptions& again = open();
+    FrmOptions &again = open();
     EXPECT_TRUE(again.OptA2.value());
     EXPECT_EQ(again.TxtOutPath.text(), "/home/a/out/");
     EXPECT_TRUE(again.OptB2.value());
@@ -51,7 +54,7 @@ TEST_F(Options, OkStoresTheFourKeysInOrderAndTheNextLoadShowsThem) {
 TEST_F(Options, CancelAndTheCloseBoxForgetTheChanges) {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-        FrmOptions& w = open();
+        FrmOptions &w = open();
         w.OptA2.click();
         w.TxtOutPath.setText("/tmp/elsewhere/");
         w.OptB2.click();
@@ -71,20 +74,20 @@ TEST_F(Options, CancelAndTheCloseBoxForgetTheChanges) {
 
 TEST_F(Options, UserDefineWithEmptyFolderKeepsTheFolderStoredEarlier) {
     writeProfile(app, "Output", "Path", "/earlier/");
-    FrmOptions& w = open();
+    FrmOptions &w = open();
     w.OptA2.click();
     w.TxtOutPath.setText("");
     w.CmdOK.click();
     EXPECT_EQ(readProfileWholeNumber(app, "OutPut", "Opt"), 2);
     EXPECT_EQ(stored("Output", "Path"), "/earlier/");
-    FrmOptions& again = open();
+    FrmOptions &again = open();
     EXPECT_TRUE(again.OptA2.value());
     EXPECT_EQ(again.TxtOutPath.text(), "/earlier/");
 }
 
 TEST_F(Options, NoMusicIsStoredAsNoneAndShownAsNomusic) {
     writeProfile(app, "Music", "File", "/music/theme.ogg");
-    FrmOptions& w = open();
+    FrmOptions &w = open();
     w.CmdNoMusic.click();
     EXPECT_EQ(w.TxtMusic.text(), "");
     w.CmdOK.click();
@@ -100,14 +103,15 @@ TEST_F(Options, OkRestartsTheMusicFromTheBeginning) {
     app.advance(5000);
     EXPECT_EQ(app.form<FrmMusic>().MediaPlayer1.controls.currentPosition(), 5);
     open().CmdOK.click();
-    FrmMusic* again = app.find<FrmMusic>();
+    FrmMusic *again = app.find<FrmMusic>();
     ASSERT_NE(again, nullptr);
-    EXPECT_THAT(app.media(again->MediaPlayer1).calls(), ElementsAre("open /music/theme.ogg", "play"));
+    EXPECT_THAT(app.media(again->MediaPlayer1).calls(),
+                ElementsAre("open /music/theme.ogg", "play"));
     EXPECT_EQ(again->MediaPlayer1.controls.currentPosition(), 0);
 }
 
 TEST_F(Options, MusicBrowse) {
-    FrmOptions& w = open();
+    FrmOptions &w = open();
     app.expectOpen("/music/new.ogg").title("Open").filter("All Audio File (*.*)|*.*");
     w.CmdMusicBrowse.click();
     EXPECT_EQ(w.TxtMusic.text(), "/music/new.ogg");
@@ -118,12 +122,13 @@ TEST_F(Options, MusicBrowse) {
 
 TEST_F(Options, FolderChooserSelectsUserDefineEvenWhenCancelled) {
     struct Case {
-        const char* chosen; // nullptr: cancelled
-        const char* folderBox;
-    } cases[] = {{nullptr, "/kept/"}, {"/home/a/out", "/home/a/out/"}, {"/", "/"}, {"/home/b/", "/home/b/"}};
-    for (const Case& c : cases) {
+        const char *chosen; // nullptr: cancelled
+        const char *folderBox;
+    } cases[] = {
+        {nullptr, "/kept/"}, {"/home/a/out", "/home/a/out/"}, {"/", "/"}, {"/home/b/", "/home/b/"}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen ? c.chosen : "cancelled");
-        FrmOptions& w = open();
+        FrmOptions &w = open();
         w.OptA1.click();
         w.TxtOutPath.setText("/kept/");
         app.expectFolder("Please select folder to save the file...", c.chosen ? c.chosen : "");
@@ -138,9 +143,9 @@ TEST_F(Options, FolderChooserSelectsUserDefineEvenWhenCancelled) {
 TEST(OutputFolderRule, PutsTheOutputInTheUsersFolderOrBesideTheInput) {
     struct Case {
         bool userDefine;
-        const char* userFolder;
-        const char* input;
-        const char* folder;
+        const char *userFolder;
+        const char *input;
+        const char *folder;
         bool besideInput;
     } cases[] = {
         {false, "", "/home/a/song.lrc", "/home/a/", true},
@@ -154,7 +159,7 @@ TEST(OutputFolderRule, PutsTheOutputInTheUsersFolderOrBesideTheInput) {
         {true, "", "song.lrc", "", true},
         {false, "", "/song.lrc", "/", true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.userFolder) + " " + c.input);
         const OutputFolder rule = outputFolderRule(c.userDefine, c.userFolder, c.input);
         EXPECT_EQ(rule.folder, c.folder);

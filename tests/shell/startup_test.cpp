@@ -24,10 +24,10 @@ public:
     std::vector<std::string> scenes;
     int answerDelayMs = 0;
 
-    Answer messageBox(Form* owner, const std::string& text, Icon icon, Buttons buttons,
-                      const std::string& title) override {
+    Answer messageBox(Form *owner, const std::string &text, Icon icon, Buttons buttons,
+                      const std::string &title) override {
         std::string scene = text.substr(0, text.find_first_of(",\r"));
-        for (Form* f : forms())
+        for (Form *f : forms())
             scene += " | " + f->name() + (f->visible() ? " shown" : " hidden");
         scenes.push_back(scene);
         advance(answerDelayMs);
@@ -37,7 +37,7 @@ public:
     // Where the program's state is after start-up, in load order.
     std::string windows() const {
         std::string result;
-        for (Form* f : forms())
+        for (Form *f : forms())
             result += f->name() + (f->visible() ? " shown; " : " hidden; ");
         return result;
     }
@@ -45,9 +45,10 @@ public:
     void addHelpFile() { writeBytes(folder() / "help.chm", "help"); }
 };
 
-const std::string kUnwritable = "Note:\rThe folder that the software located is unwritable, this may cause some "
-                                "error.\rWe strongly recommend you copy the software to a folder that can be "
-                                "written in.";
+const std::string kUnwritable =
+    "Note:\rThe folder that the software located is unwritable, this may cause some "
+    "error.\rWe strongly recommend you copy the software to a folder that can be "
+    "written in.";
 const std::string kHelpLost = "Help file lost, we recommend you to re-download the software";
 
 TEST(Startup, UnwritableFolderWarnsOnceBeforeTheMainWindowLoadsAndStartUpGoesOn) {
@@ -56,8 +57,10 @@ TEST(Startup, UnwritableFolderWarnsOnceBeforeTheMainWindowLoadsAndStartUpGoesOn)
     app.expectMessage(kUnwritable, Icon::Exclamation);
     app.expectMessage(kHelpLost, Icon::Exclamation);
     app.form<FrmStart>();
-    EXPECT_THAT(app.scenes, ElementsAre("Note: | FrmStart shown | FrmOptions hidden",
-                                        "Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
+    EXPECT_THAT(
+        app.scenes,
+        ElementsAre("Note: | FrmStart shown | FrmOptions hidden",
+                    "Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
     EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
 }
 
@@ -68,7 +71,7 @@ TEST(Startup, WritableFolderWithHelpFileStartsSilentlyAndLeavesOnlyWhatWasThere)
     EXPECT_THAT(app.scenes, IsEmpty());
     EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(app.folder()))
+    for (const auto &entry : std::filesystem::directory_iterator(app.folder()))
         files.push_back(entry.path().filename().string());
     EXPECT_THAT(files, ElementsAre("help.chm"));
 }
@@ -77,7 +80,9 @@ TEST(Startup, MissingHelpFileIsReportedWhileTheSplashIsUp) {
     StartupApp app;
     app.expectMessage(kHelpLost, Icon::Exclamation);
     app.form<FrmStart>();
-    EXPECT_THAT(app.scenes, ElementsAre("Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
+    EXPECT_THAT(
+        app.scenes,
+        ElementsAre("Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
     EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
     EXPECT_TRUE(app.form<FrmMain>().CmdHelp.enabled());
 }
@@ -87,14 +92,15 @@ TEST(Startup, MissingHelpFileIsReportedWhileTheSplashIsUp) {
 TEST(Startup, ProbeIsNamedByTheSecondsOfTheDay) {
     struct Case {
         double timeOfDay;
-        const char* inTheWay;
+        const char *inTheWay;
         bool warns;
     } cases[] = {
-        {36815.5, "~vumo815.tmp", true},  {36815.5, "~vumo816.tmp", false}, {36815.5, "~vumo36815.tmp", false},
-        {7.25, "~vumo7.tmp", true},       {7.25, "~vumo007.tmp", false},    {1000.4, "~vumo0.tmp", true},
+        {36815.5, "~vumo815.tmp", true},    {36815.5, "~vumo816.tmp", false},
+        {36815.5, "~vumo36815.tmp", false}, {7.25, "~vumo7.tmp", true},
+        {7.25, "~vumo007.tmp", false},      {1000.4, "~vumo0.tmp", true},
         {86399.5, "~vumo399.tmp", true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.inTheWay);
         StartupApp app;
         app.addHelpFile();
@@ -126,10 +132,11 @@ TEST(Startup, SlowLoadingAddsNoFurtherWait) {
 
 TEST(Startup, MusicWindowOnlyWhenMusicIsSet) {
     struct Case {
-        const char* stored; // nullptr: nothing stored
+        const char *stored; // nullptr: nothing stored
         bool plays;
-    } cases[] = {{nullptr, false}, {"None", false}, {"(Nomusic)", false}, {"/music/theme.ogg", true}};
-    for (const Case& c : cases) {
+    } cases[] = {
+        {nullptr, false}, {"None", false}, {"(Nomusic)", false}, {"/music/theme.ogg", true}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
         StartupApp app;
         app.addHelpFile();
@@ -137,11 +144,12 @@ TEST(Startup, MusicWindowOnlyWhenMusicIsSet) {
         if (c.stored)
             writeProfile(app, "Music", "File", c.stored);
         app.form<FrmStart>();
-        FrmMusic* music = app.find<FrmMusic>();
+        FrmMusic *music = app.find<FrmMusic>();
         ASSERT_EQ(music != nullptr, c.plays);
         if (music) {
             EXPECT_FALSE(music->visible());
-            EXPECT_THAT(app.media(music->MediaPlayer1).calls(), ElementsAre("open /music/theme.ogg", "play"));
+            EXPECT_THAT(app.media(music->MediaPlayer1).calls(),
+                        ElementsAre("open /music/theme.ogg", "play"));
         }
     }
 }
