@@ -75,10 +75,9 @@ bool appendTimingList(LineWriter &out, std::int64_t total, std::int64_t characte
         if (v < std::numeric_limits<std::int32_t>::min() ||
             v > std::numeric_limits<std::int32_t>::max())
             return false;
-    for (std::int64_t c = 1; c < characters; ++c) {
-        out.number(share);
-        out.add(",");
-    }
+    const std::string shareText = padded(share, 1) + ",";
+    for (std::int64_t c = 1; c < characters; ++c)
+        out.add(shareText);
     out.number(last);
     return true;
 }
