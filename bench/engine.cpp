@@ -128,6 +128,11 @@ const int registered = [] {
         {"SRT", &Engine::writeSRT},
         {"SRTframe", &Engine::writeSRTframe},
         {"TXT", &Engine::writeTXT},
+        {"SSA", &Engine::writeSSA},
+        {"KSC", &Engine::writeKSC},
+        {"SNC", &Engine::writeSNC},
+        {"KRC", &Engine::writeKRC},
+        {"QLY", &Engine::writeQLY},
     };
     const auto add = [](const std::string &name, auto run) {
         benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);
