@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -55,7 +57,7 @@ struct Source {
 
 struct Target {
     const char *name;
-    void (Engine::*write)(const std::filesystem::path &);
+    std::function<void(Engine &, const std::filesystem::path &)> write;
 };
 
 const std::filesystem::path &folder() {
@@ -74,12 +76,23 @@ std::filesystem::path put(const std::string &name, const std::string &content) {
     return path;
 }
 
+// The SRT source's table as the SMI writer writes it in the layout of the mode.
+std::string generateSmi(std::int16_t mode) {
+    Engine engine;
+    engine.readSRT(put("smi-from.srt", generateSrt()));
+    const auto path = folder() / "generated.smi";
+    engine.writeSMI(path, mode);
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 Engine &engineFor(benchmark::State &state) {
     static Engine engine;
     engine.LastLineMs = 5000;
     engine.FrameRate = 25;
     engine.KeepHeader = true;
     engine.KeepOffset = true;
+    engine.ProgramFolder = folder();
     engine.ErrHandler = [&state] { state.SkipWithError("the engine reported a failure"); };
     return engine;
 }
@@ -94,7 +107,7 @@ void convert(benchmark::State &state, const Source &source, const Target &target
         if (engine.KeepOffset)
             engine.doOffset(engine.Offset);
         engine.check10();
-        (engine.*target.write)(out);
+        target.write(engine, out);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.content.size()));
 }
@@ -115,13 +128,15 @@ void writeOnly(benchmark::State &state, const Source &source, const Target &targ
     (engine.*source.read)(put(std::string("write.") + source.name, source.content));
     const auto out = folder() / (std::string("written.") + target.name);
     for (auto _ : state)
-        (engine.*target.write)(out);
+        target.write(engine, out);
 }
 
 const int registered = [] {
     static const Source sources[] = {
         {"LRC", &Engine::readLRC, generateLrc(false)},
         {"SRT", &Engine::readSRT, generateSrt()},
+        {"SMIsingle", &Engine::readSMI, generateSmi(1)},
+        {"SMIdual", &Engine::readSMI, generateSmi(2)},
     };
     static const Target targets[] = {
         {"LRC", &Engine::writeLRC},
@@ -133,6 +148,8 @@ const int registered = [] {
         {"SNC", &Engine::writeSNC},
         {"KRC", &Engine::writeKRC},
         {"QLY", &Engine::writeQLY},
+        {"SMIsingle", [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 1); }},
+        {"SMIdual", [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 2); }},
     };
     const auto add = [](const std::string &name, auto run) {
         benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);

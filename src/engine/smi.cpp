@@ -62,12 +62,22 @@ struct DualLine {
     std::string_view first, second;
 };
 
+// Byte offset of the last character of a text; 0 for an empty one. No lead byte lies inside a
+// character, so the last one starts at the nearest lead byte whose sequence ends the text.
+std::size_t lastCharAt(std::string_view s) {
+    if (s.empty())
+        return 0;
+    std::size_t at = s.size() - 1;
+    for (int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80;
+         ++back)
+        --at;
+    return at + charBytes(s, at) == s.size() ? at : s.size() - 1;
+}
+
 DualLine splitDualLine(std::string_view line) {
     DualLine d;
-    // Byte offset of the last character: a ">" must stand before it, a text must end before it.
-    std::size_t last = 0;
-    for (std::size_t at = 0; at < line.size(); at += charBytes(line, at))
-        last = at;
+    // A ">" must stand before the last character, and a text must end before it.
+    const std::size_t last = lastCharAt(line);
 
     const std::size_t timeFrom = byteOffset(line, 12);
     std::size_t timeTo = line.find('>', timeFrom);
@@ -191,11 +201,12 @@ void Engine::readSMI(const std::filesystem::path &source) {
             bool inTag = false;
             std::string tag, caption;
             const auto endTag = [&] {
-                if (charCount(tag) > 10 && lowerAscii(left(tag, 10)) == SyncStart) {
+                if (tag.size() > SyncStart.size() &&
+                    equalsNoCase(std::string_view(tag).substr(0, SyncStart.size()), SyncStart)) {
                     setText(syncs, captionText(std::move(caption)));
                     caption.clear();
-                    sync(syncMs(mid(tag, 11)));
-                } else if (lowerAscii(tag) == "br") {
+                    sync(syncMs(std::string_view(tag).substr(SyncStart.size())));
+                } else if (equalsNoCase(tag, "br")) {
                     caption += LineBreak;
                 }
                 tag.clear();

@@ -37,6 +37,8 @@ std::string breaksToBlanks(std::string_view s);
 // True for an empty text and for one of blanks only.
 bool isBlank(std::string_view s);
 std::string lowerAscii(std::string_view s);
+// Whether the texts are equal when ASCII letters are compared without regard to case.
+bool equalsNoCase(std::string_view a, std::string_view b);
 
 // How a line ends on reading: at CR, CR LF or a lone LF; or at CR and CR LF only, a lone LF staying
 // inside the line (QLY marks a complete text so).
