@@ -1,5 +1,6 @@
 // SAMI captions. The writer shows one line per SYNC, or in the dual-line layout the current and
 // the next line in two colours; the reader reads either layout back through a work file.
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -16,7 +17,7 @@ constexpr std::int64_t ClosingSyncMs = 5000;
 // The first line of the captions: longer than 17 characters, "sync start" in any case from its
 // second character on.
 bool isFirstSyncLine(std::string_view line) {
-    return charCount(line) > 17 && lowerAscii(mid(line, 2, 10)) == SyncStart;
+    return charCount(line) > 17 && equalsNoCase(mid(line, 2, 10), SyncStart);
 }
 
 // Byte offset of the first of the two spellings of a tag in the line, npos when neither occurs.
@@ -120,7 +121,7 @@ public:
         }
         append(std::move(t), 1);
     }
-    // Line n (1-based) of the rebuilt lines.
+    // The rebuilt lines in order: the first is the text of entry 1.
     std::vector<std::string> &lines() { return lines_; }
 
 private:
