@@ -106,6 +106,7 @@ int main(int argc, char *argv[]) {
     const std::filesystem::path folder = argv[1];
     const bool ok = save(folder / "splash.png", sorvanta::splashPicture()) &&
                     save(folder / "main.png", sorvanta::mainPicture(600, 400)) &&
+                    save(folder / "tool.png", sorvanta::toolPicture(640, 432)) &&
                     save(folder / "sorvanta.png", sorvanta::iconPicture(64));
     if (!ok)
         std::fprintf(stderr, "cannot write the pictures into %s\n", argv[1]);

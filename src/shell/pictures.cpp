@@ -225,6 +225,12 @@ std::vector<Line> waves(int width, double baseY, double amplitude, int count) {
     return lines;
 }
 
+// The background of the main and tool windows: night blue to teal, slow waves near the bottom.
+void drawCalm(Canvas &c, int width, int height) {
+    c.verticalGradient(kDeep, kShallow);
+    c.strokes(waves(width, height - 44, 6, 3), 1.3, kWhite, 0.12);
+}
+
 } // namespace
 
 Picture splashPicture() {
@@ -240,9 +246,14 @@ Picture splashPicture() {
 
 Picture mainPicture(int width, int height) {
     Canvas c(width, height);
-    c.verticalGradient(kDeep, kShallow);
-    c.strokes(waves(width, height - 44, 6, 3), 1.3, kWhite, 0.12);
+    drawCalm(c, width, height);
     c.strokes(word("sorvanta", 30, 54, 22), 3.6, kWhite, 0.92);
+    return c.finish();
+}
+
+Picture toolPicture(int width, int height) {
+    Canvas c(width, height);
+    drawCalm(c, width, height);
     return c.finish();
 }
 

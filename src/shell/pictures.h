@@ -17,6 +17,8 @@ struct Picture {
 Picture splashPicture();
 // The main window's background: the name in the top band, calm waves near the bottom.
 Picture mainPicture(int width, int height);
+// The background of a tool window: the calm of the main window without the name.
+Picture toolPicture(int width, int height);
 // The program's icon, a rounded square.
 Picture iconPicture(int size);
 

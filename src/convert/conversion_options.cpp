@@ -1,0 +1,73 @@
+#include "convert/conversion_options.h"
+
+#include "engine/engine.h"
+#include "engine/numbers.h"
+#include "platform/controls.h"
+#include "shell/ini_file.h"
+
+#include <string>
+
+namespace sorvanta {
+
+namespace {
+
+constexpr std::string_view Section = "Convert";
+constexpr double MaxLastLineMs = 3600000;
+
+void loadNumber(Services &services, std::string_view key, TextBox &box) {
+    const double stored = numericValue(readProfile(services, Section, key));
+    if (stored != 0)
+        box.setText(shortestText(stored));
+}
+
+void loadCheck(Services &services, std::string_view key, CheckBox &box) {
+    if (readProfileWholeNumber(services, Section, key) == 2)
+        box.setValue(0);
+}
+
+} // namespace
+
+TakenOptions takeOptions(Engine &engine, const OptionControls &controls) {
+    // Checked before it is stored, so that a duration of any size meets the range check.
+    const double lastLineMs = intFloor(numericValue(controls.lastLine.text()) * 1000);
+    const bool lastLineInRange = lastLineMs >= 0 && lastLineMs <= MaxLastLineMs;
+    if (lastLineInRange)
+        engine.LastLineMs = static_cast<std::int32_t>(lastLineMs);
+    const std::optional<std::int16_t> frameRate =
+        roundInt16(numericValue(controls.frameRate.text()));
+    if (frameRate)
+        engine.FrameRate = *frameRate;
+    engine.KeepHeader = controls.keepHeader.value() == 1;
+    engine.KeepOffset = controls.keepOffset.value() == 1;
+    return {lastLineInRange, frameRate};
+}
+
+bool frameRateInRange(std::int16_t frameRate) {
+    return frameRate >= 1 && frameRate <= 30;
+}
+
+void loadConvertSettings(Services &services, const OptionControls &controls) {
+    loadNumber(services, "Lastline", controls.lastLine);
+    loadNumber(services, "Frame", controls.frameRate);
+    loadCheck(services, "KeepHeader", controls.keepHeader);
+    loadCheck(services, "KeepOffset", controls.keepOffset);
+}
+
+void storeConvertSettings(Services &services, const OptionControls &controls) {
+    const auto checked = [](const CheckBox &box) { return box.value() == 1 ? "1" : "2"; };
+    writeProfile(services, Section, "Lastline", controls.lastLine.text());
+    writeProfile(services, Section, "Frame", controls.frameRate.text());
+    writeProfile(services, Section, "KeepHeader", checked(controls.keepHeader));
+    writeProfile(services, Section, "KeepOffset", checked(controls.keepOffset));
+}
+
+void toggleCaption(CheckBox &box, std::string_view first, std::string_view second) {
+    box.setText(std::string(box.text() == first ? second : first));
+}
+
+void filterNumberKey(int &key) {
+    if (!(key >= '0' && key <= '9') && key != '.' && key != keys::Backspace)
+        key = 0;
+}
+
+} // namespace sorvanta

@@ -1,0 +1,115 @@
+#include "convert/FrmConvert.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "support/qt_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::writeBytes;
+
+// The real program's windows and services, with a program folder of the test's own.
+class TestQtApp : public QtApp {
+public:
+    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+template <class W> W *widget(const Control &control) {
+    FormWindow *window = QtBackend::windowOf(control.form());
+    return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
+}
+
+void clickLabel(QLabel *label) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const QPoint at(5, 5);
+        QMouseEvent event(type, at, label->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(label, &event);
+    }
+}
+
+void dropFile(QWidget *target, const std::string &path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Presses the button, answers the message box that comes up with its only button and returns the
+// box's title and text.
+std::string pressAndAnswer(QPushButton *button) {
+    std::string shown;
+    testing::whenDialogShows([&shown](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_TRUE(box);
+        shown = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+        box->buttons().front()->click();
+    });
+    button->click();
+    return shown;
+}
+
+TEST(ConvertWindowQt, ConvertsThroughTheRealWidgets) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path dir = folder.path().toStdString();
+    const fs::path data = fs::path(SORVANTA_TEST_DATA).parent_path().parent_path() / "convert/data";
+    writeBytes(dir / "help.chm", "");
+    writeBytes(dir / "song.lrc", readBytes(data / "sources/song.lrc"));
+
+    TestQtApp app(dir.string());
+    FrmMain &main = app.show<FrmMain>();
+    widget<QPushButton>(main.CmdConvert)->click();
+    FrmConvert *w = app.find<FrmConvert>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(QtBackend::windowOf(w)->isVisible());
+    EXPECT_FALSE(QtBackend::windowOf(&main)->isVisible());
+    EXPECT_EQ(QtBackend::windowOf(w)->windowTitle(), "Single File Convert - Sorvanta");
+
+    dropFile(widget<QLineEdit>(w->TxtIn), (dir / "song.lrc").string());
+    EXPECT_EQ(widget<QLineEdit>(w->TxtIn)->text().toStdString(), (dir / "song.lrc").string());
+    clickLabel(widget<QLabel>(w->LblType[2]));
+    EXPECT_EQ(widget<QLineEdit>(w->TxtOut)->text().toStdString(), (dir / "song.srt").string());
+    EXPECT_EQ(widget<QLabel>(w->LblType[2])->palette().color(QPalette::WindowText),
+              QColor(255, 128, 0));
+
+    EXPECT_EQ(pressAndAnswer(widget<QPushButton>(w->CmdStart)), "Info: Conversion completed.");
+    EXPECT_EQ(readBytes(dir / "song.srt"), readBytes(data / "lrc-to/song.srt"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), (dir / "song.srt").string());
+
+    widget<QPushButton>(w->CmdExit)->click();
+    EXPECT_FALSE(app.isLoaded<FrmConvert>());
+    EXPECT_TRUE(QtBackend::windowOf(&main)->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace sorvanta
