@@ -213,25 +213,30 @@ TEST_F(FrmConvertTest, OverwriteNoLeavesBothFilesUntouched) {
     EXPECT_EQ(readBytes(song("song.srt")), fixture("lrc-to/song.srt"));
 }
 
-TEST_F(FrmConvertTest, ReaderFailureIsReportedTwiceAndNothingIsWritten) {
+TEST_F(FrmConvertTest, FailuresAreReportedTwiceAndNeverAsSuccess) {
+    const struct {
+        const char *what;
+        const char *source; // its text
+        const char *output; // in the folder of songs
+        int type;
+        const char *message;
+    } cases[] = {
+        {"reader", "[00:01.00]a\r\n[00:02", "song.srt", TargetSrt, "Unsupported Source LRC File!"},
+        {"writer, folder missing", "[00:01.00]a\r\n", "missing/song.krc", TargetKrc,
+         "Error writing KRC File!"},
+    };
     FrmConvert &w = open();
-    writeBytes(song("broken.lrc"), "[00:01.00]a\r\n[00:02");
-    w.TxtIn.setText(song("broken.lrc"));
-    w.LblType[2].click();
-    expectError("Unsupported Source LRC File!");
-    expectError("Conversion failed.");
-    w.CmdStart.click();
-    EXPECT_FALSE(fs::exists(song("broken.srt")));
-}
-
-TEST_F(FrmConvertTest, WriterFailureIsNeverReportedAsSuccess) {
-    FrmConvert &w = open();
-    w.TxtIn.setText(source("song.lrc"));
-    w.LblType[7].click();
-    w.TxtOut.setText(song("missing/song.krc"));
-    expectError("Error writing KRC File!");
-    expectError("Conversion failed.");
-    w.CmdStart.click();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(song("song.lrc"), c.source);
+        w.TxtIn.setText(song("song.lrc"));
+        w.LblType[c.type].click();
+        w.TxtOut.setText(song(c.output));
+        expectError(c.message);
+        expectError("Conversion failed.");
+        w.CmdStart.click();
+        EXPECT_FALSE(fs::exists(song(c.output)));
+    }
     EXPECT_FALSE(fs::exists(song("missing")));
 }
 
