@@ -175,16 +175,11 @@ void Engine::readLRC(const std::filesystem::path &source) {
 void Engine::writeLRC(const std::filesystem::path &target) {
     write(Format::LRC, target, [&](LineWriter &out) {
         if (KeepHeader) {
-            for (const auto &[tag, value] : {std::pair{"[ti:", &Title},
-                                             {"[ar:", &Artist},
-                                             {"[al:", &Album},
-                                             {"[by:", &Editor},
-                                             {"[tim:", &Duration}})
-                if (!value->empty()) {
-                    out.add(tag);
-                    out.add(*value);
-                    out.line("]");
-                }
+            out.headerLine("[ti:", Title, "]");
+            out.headerLine("[ar:", Artist, "]");
+            out.headerLine("[al:", Album, "]");
+            out.headerLine("[by:", Editor, "]");
+            out.headerLine("[tim:", Duration, "]");
         }
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];

@@ -171,6 +171,15 @@ void LineWriter::number(std::int64_t v, int width) {
     appendPadded(out_, v, width);
 }
 
+void LineWriter::headerLine(std::string_view before, std::string_view value,
+                            std::string_view after) {
+    if (value.empty())
+        return;
+    out_ += before;
+    out_ += value;
+    line(after);
+}
+
 void LineWriter::lineWithBlanks(std::string_view s) {
     appendReplaced(out_, s, LineBreak, " ");
     out_ += "\r\n";

@@ -63,6 +63,8 @@ private:
 class LineWriter {
 public:
     void line(std::string_view s);
+    // The line before + value + after, only when the value is not empty (a header field).
+    void headerLine(std::string_view before, std::string_view value, std::string_view after = {});
     // A line of the text with every line-break marker replaced by one blank.
     void lineWithBlanks(std::string_view s);
     void add(std::string_view s) { out_ += s; }

@@ -6,15 +6,11 @@ namespace sorvanta {
 void Engine::writeTXT(const std::filesystem::path &target) {
     write(Format::TXT, target, [&](LineWriter &out) {
         if (KeepHeader) {
-            for (const auto &[label, value] : {std::pair{"Song:", &Title},
-                                               {"Singer:", &Artist},
-                                               {"Album:", &Album},
-                                               {"Editor:", &Editor},
-                                               {"Duration:", &Duration}})
-                if (!value->empty()) {
-                    out.add(label);
-                    out.line(*value);
-                }
+            out.headerLine("Song:", Title);
+            out.headerLine("Singer:", Artist);
+            out.headerLine("Album:", Album);
+            out.headerLine("Editor:", Editor);
+            out.headerLine("Duration:", Duration);
         }
         for (int i = 1; i <= LineCount; ++i)
             out.lineWithBlanks(Entries[i].Text);
