@@ -50,14 +50,6 @@ constexpr const char *LastlineTip =
 constexpr const char *FrameTip = "    Frame Set, if conversion do not concern SRT file using frame "
                                  "rate, then no need to set";
 
-constexpr const char *SourceFilter =
-    "All supported files (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)"
-    "|*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly"
-    "|LRC Lyrics Files (*.lrc)|*.lrc|SRT Subtitle Files (*.srt)|*.srt"
-    "|SSA Subtitle Files (*.ssa)|*.ssa|Windows Media Player Subtitle Files (*.smi)|*.smi"
-    "|Karaoke Builder Subtitle Files (*.ksc)|*.ksc|SNC Lyrics Files (*.snc)|*.snc"
-    "|Ulead Subtitle Files (*.utf)|*.utf|KRC Subtitle Files (*.krc)|*.krc"
-    "|QLY Lyrics Files (*.qly)|*.qly";
 constexpr const char *OutputFilter =
     "TXT Text File (*.txt)|*.txt|LRC Lyrics Files (*.lrc)|*.lrc|SRT Subtitle Files (*.srt)|*.srt"
     "|SSA Subtitle Files (*.ssa)|*.ssa|Windows Media Player Subtitle Files (*.smi)|*.smi"
@@ -101,17 +93,11 @@ FrmConvert::FrmConvert() {
     LblTipLastline.move(5760, 3960, 2580, 300);
     TxtLastline.move(8400, 3900, 870, 360);
     TxtLastline.setAlignment(Alignment::Center);
-    TxtLastline.setToolTipText("Range 0~3600, decimal number is OK");
     LblTipFrame.move(5760, 4440, 2580, 300);
     TxtFrame.move(8400, 4380, 870, 360);
     TxtFrame.setAlignment(Alignment::Center);
-    TxtFrame.setToolTipText("Range 1~30, whole number only");
     ChkHeader.move(5760, 4920, 1680, 420);
     ChkOffset.move(7590, 4920, 1680, 420);
-    for (CheckBox *box : {&ChkHeader, &ChkOffset}) {
-        box->setGraphical(true);
-        box->setValue(1);
-    }
     CmdStart.move(5760, 5520, 1680, 480);
     CmdExit.move(7590, 5520, 1680, 480);
     for (Label *label : {&LblInTip, &LblOutTip, &LblTypeTip, &LblTipTitle, &LblTip, &LblOptionTip,
@@ -133,19 +119,14 @@ FrmConvert::FrmConvert() {
                 showTip(i);
         };
     }
-    ChkHeader.onClick = [this] {
-        toggleCaption(ChkHeader, "Keep Header Info", "Remove Header Info");
-    };
-    ChkOffset.onClick = [this] { toggleCaption(ChkOffset, "Keep Offset", "Ignore Offset"); };
     ChkHeader.onMouseMove = [this](int, int, int, int) { showOptionTip(HeaderTip); };
     ChkOffset.onMouseMove = [this](int, int, int, int) { showOptionTip(OffsetTip); };
     TxtLastline.onClick = [this] { showOptionTip(LastlineTip); };
     TxtFrame.onClick = [this] { showOptionTip(FrameTip); };
-    TxtLastline.onKeyPress = filterNumberKey;
-    TxtFrame.onKeyPress = filterNumberKey;
     LblSmiOptions.onClick = [this] { showSmiOptions(); };
     CmdStart.onClick = [this] { convertFile(); };
 
+    setUpOptionControls(options());
     engine_.ErrHandler = [this] { ErrHandler(); };
     engine_.SmiStyles = &smiStyle_;
 }
@@ -168,11 +149,7 @@ void FrmConvert::load() {
     LblOptionTip.setText("Conversion Options");
     LblSmiOptions.setText("SMI Options");
     LblTipLastline.setText("Last line lasts for (sec)");
-    TxtLastline.setText("5");
     LblTipFrame.setText("Frame Rate (Range: 1~30)");
-    TxtFrame.setText("25");
-    ChkHeader.setText("Keep Header Info");
-    ChkOffset.setText("Keep Offset");
     CmdStart.setText("Start");
     CmdExit.setText("Exit");
     targetType_ = -1;

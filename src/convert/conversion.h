@@ -7,6 +7,16 @@ namespace sorvanta {
 
 class Engine;
 
+// The filter of the open dialogs: every format that a reader takes, then each on its own.
+inline constexpr const char *SourceFilter =
+    "All supported files (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)"
+    "|*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly"
+    "|LRC Lyrics Files (*.lrc)|*.lrc|SRT Subtitle Files (*.srt)|*.srt"
+    "|SSA Subtitle Files (*.ssa)|*.ssa|Windows Media Player Subtitle Files (*.smi)|*.smi"
+    "|Karaoke Builder Subtitle Files (*.ksc)|*.ksc|SNC Lyrics Files (*.snc)|*.snc"
+    "|Ulead Subtitle Files (*.utf)|*.utf|KRC Subtitle Files (*.krc)|*.krc"
+    "|QLY Lyrics Files (*.qly)|*.qly";
+
 enum class ConversionResult {
     Converted,
     UnsupportedSource, // no reader for the source's extension; nothing was read

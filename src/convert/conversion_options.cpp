@@ -13,6 +13,21 @@ namespace {
 
 constexpr std::string_view Section = "Convert";
 constexpr double MaxLastLineMs = 3600000;
+constexpr const char *KeepHeader = "Keep Header Info";
+constexpr const char *RemoveHeader = "Remove Header Info";
+constexpr const char *KeepOffset = "Keep Offset";
+constexpr const char *IgnoreOffset = "Ignore Offset";
+
+// The caption turns to `second` when it reads `first`, and to `first` otherwise.
+void toggleCaption(CheckBox &box, std::string_view first, std::string_view second) {
+    box.setText(std::string(box.text() == first ? second : first));
+}
+
+// Digits, Backspace and the point pass; any other key is dropped.
+void filterNumberKey(int &key) {
+    if (!(key >= '0' && key <= '9') && key != '.' && key != keys::Backspace)
+        key = 0;
+}
 
 void loadNumber(Services &services, std::string_view key, TextBox &box) {
     const double stored = numericValue(readProfile(services, Section, key));
@@ -46,7 +61,26 @@ bool frameRateInRange(std::int16_t frameRate) {
     return frameRate >= 1 && frameRate <= 30;
 }
 
+void setUpOptionControls(const OptionControls &controls) {
+    controls.lastLine.setToolTipText("Range 0~3600, decimal number is OK");
+    controls.frameRate.setToolTipText("Range 1~30, whole number only");
+    controls.lastLine.onKeyPress = filterNumberKey;
+    controls.frameRate.onKeyPress = filterNumberKey;
+    for (CheckBox *box : {&controls.keepHeader, &controls.keepOffset}) {
+        box->setGraphical(true);
+        box->setValue(1);
+    }
+    CheckBox &header = controls.keepHeader;
+    CheckBox &offset = controls.keepOffset;
+    header.onClick = [&header] { toggleCaption(header, KeepHeader, RemoveHeader); };
+    offset.onClick = [&offset] { toggleCaption(offset, KeepOffset, IgnoreOffset); };
+}
+
 void loadConvertSettings(Services &services, const OptionControls &controls) {
+    controls.lastLine.setText("5");
+    controls.frameRate.setText("25");
+    controls.keepHeader.setText(KeepHeader);
+    controls.keepOffset.setText(KeepOffset);
     loadNumber(services, "Lastline", controls.lastLine);
     loadNumber(services, "Frame", controls.frameRate);
     loadCheck(services, "KeepHeader", controls.keepHeader);
@@ -59,15 +93,6 @@ void storeConvertSettings(Services &services, const OptionControls &controls) {
     writeProfile(services, Section, "Frame", controls.frameRate.text());
     writeProfile(services, Section, "KeepHeader", checked(controls.keepHeader));
     writeProfile(services, Section, "KeepOffset", checked(controls.keepOffset));
-}
-
-void toggleCaption(CheckBox &box, std::string_view first, std::string_view second) {
-    box.setText(std::string(box.text() == first ? second : first));
-}
-
-void filterNumberKey(int &key) {
-    if (!(key >= '0' && key <= '9') && key != '.' && key != keys::Backspace)
-        key = 0;
 }
 
 } // namespace sorvanta

@@ -31,16 +31,15 @@ struct TakenOptions {
 TakenOptions takeOptions(Engine &engine, const OptionControls &controls);
 bool frameRateInRange(std::int16_t frameRate);
 
-// Reads the section Convert into the controls; a stored 0 or nothing leaves a box as it is, and a
-// stored 2 unchecks a check box (which raises its Click).
+// The controls as designed: their tool tips, the key filter of the number boxes, and both buttons
+// drawn as push buttons and checked, each click swapping the caption. Called by the constructor.
+void setUpOptionControls(const OptionControls &controls);
+
+// Shows the texts and captions of a window just loaded, then reads the section Convert into the
+// controls; a stored 0 or nothing leaves a box as it is, and a stored 2 unchecks a check box (whose
+// Click swaps its caption).
 void loadConvertSettings(Services &services, const OptionControls &controls);
 // Stores the four controls; a blank box stores nothing, so the earlier value stays.
 void storeConvertSettings(Services &services, const OptionControls &controls);
-
-// A check box's caption turns to `second` when it reads `first`, and to `first` otherwise.
-void toggleCaption(CheckBox &box, std::string_view first, std::string_view second);
-
-// Key filter of the number boxes: digits, Backspace and the point pass; any other key is dropped.
-void filterNumberKey(int &key);
 
 } // namespace sorvanta
