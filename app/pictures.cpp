@@ -107,6 +107,7 @@ int main(int argc, char *argv[]) {
     const bool ok = save(folder / "splash.png", sorvanta::splashPicture()) &&
                     save(folder / "main.png", sorvanta::mainPicture(600, 400)) &&
                     save(folder / "tool.png", sorvanta::toolPicture(640, 432)) &&
+                    save(folder / "batch.png", sorvanta::batchPicture(640, 472, 140)) &&
                     save(folder / "sorvanta.png", sorvanta::iconPicture(64));
     if (!ok)
         std::fprintf(stderr, "cannot write the pictures into %s\n", argv[1]);

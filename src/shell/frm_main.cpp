@@ -1,5 +1,6 @@
 #include "shell/frm_main.h"
 
+#include "convert/FrmBatchCon.h"
 #include "convert/FrmConvert.h"
 #include "engine/program.h"
 #include "shell/frm_about.h"
@@ -78,6 +79,7 @@ FrmMain::FrmMain() {
     onLoad = [this] { load(); };
     onUnload = [this] { app().end(); };
     CmdConvert.onClick = [this] { showTool<FrmConvert>(); };
+    CmdBatch.onClick = [this] { showTool<FrmBatchCon>(); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };

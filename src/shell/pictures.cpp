@@ -257,6 +257,13 @@ Picture toolPicture(int width, int height) {
     return c.finish();
 }
 
+Picture batchPicture(int width, int height, int bandHeight) {
+    Picture p = toolPicture(width, bandHeight);
+    p.height = height;
+    p.pixels.resize(std::size_t(width) * height, pack(kWhite));
+    return p;
+}
+
 Picture iconPicture(int size) {
     Canvas c(size, size);
     c.verticalGradient(kDeep, kShallow);

@@ -19,6 +19,8 @@ Picture splashPicture();
 Picture mainPicture(int width, int height);
 // The background of a tool window: the calm of the main window without the name.
 Picture toolPicture(int width, int height);
+// The batch window's background: white, with the calm of the tool windows in a band at the top.
+Picture batchPicture(int width, int height, int bandHeight);
 // The program's icon, a rounded square.
 Picture iconPicture(int size);
 

@@ -1,0 +1,118 @@
+#include "convert/FrmBatchCon.h"
+#include "platform/qt/control_views.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "support/qt_app.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::waitFor;
+using testing::whenDialogShows;
+using testing::writeBytes;
+
+// The program on Qt with its folder in a temporary folder, so that its settings and files stay
+// there.
+class QtProgram : public QtBackend, public App {
+public:
+    explicit QtProgram(std::string folder)
+        : App(static_cast<Services &>(*this)), folder_(std::move(folder)) {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+QWidget *widgetOf(const Control &control) {
+    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
+}
+
+void press(const Control &control) {
+    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+void clickOn(QWidget *widget) {
+    const QPointF at(2, 2);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QApplication::sendEvent(widget, &up);
+}
+
+TEST(BatchConvertOnQt, OpensFromTheMainWindowAndConvertsFilesThroughItsWidgets) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = dir.path().toStdString();
+    const fs::path lyrics = folder / "lyrics";
+    fs::create_directory(lyrics);
+    writeBytes(folder / "help.chm", "help");
+    writeBytes(lyrics / "a.lrc", "[00:01.00]One\r\n[00:02.00]Two\r\n");
+    writeBytes(lyrics / "b.lrc", "[00:03.00]Three\r\n");
+
+    QtProgram app(folder.string());
+    FrmMain &main = app.show<FrmMain>();
+    press(main.CmdBatch);
+    FrmBatchCon *w = app.find<FrmBatchCon>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(waitFor([&] { return widgetOf(w->CmdStart)->isVisible(); }));
+    EXPECT_FALSE(QtBackend::windowOf(&main)->isVisible());
+
+    // Both files chosen at once in the file dialog.
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        files->setDirectory(QString::fromStdString(lyrics.string()));
+        files->selectFile("\"a.lrc\" \"b.lrc\"");
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    press(w->CmdOpen);
+    auto *list = qobject_cast<QListWidget *>(widgetOf(w->ListIn));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().toStdString(), (lyrics / "a.lrc").string());
+    EXPECT_EQ(list->item(1)->text().toStdString(), (lyrics / "b.lrc").string());
+    auto *output = qobject_cast<QLineEdit *>(widgetOf(w->TxtSavePath));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->text().toStdString(), lyrics.string() + "/");
+
+    clickOn(widgetOf(w->LblType[TargetSrt]));
+    EXPECT_EQ(w->LblType[TargetSrt].foreColor(), rgb(255, 128, 0));
+
+    QString message;
+    whenDialogShows([&](QWidget *shown) {
+        auto *box = qobject_cast<QMessageBox *>(shown);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    press(w->CmdStart);
+    EXPECT_EQ(message.toStdString(), "2 file(s) converted successfully!");
+    EXPECT_EQ(readBytes(lyrics / "a.srt"), "1\r\n00:00:01,009 --> 00:00:02,000\r\nOne\r\n\r\n"
+                                           "2\r\n00:00:02,009 --> 00:00:07,009\r\nTwo\r\n\r\n");
+    EXPECT_EQ(readBytes(lyrics / "b.srt"), "1\r\n00:00:03,009 --> 00:00:08,009\r\nThree\r\n\r\n");
+    EXPECT_FALSE(app.isLoaded<FrmBatchCon>());
+    EXPECT_TRUE(waitFor([&] { return QtBackend::windowOf(&main)->isVisible(); }));
+}
+
+} // namespace
+} // namespace sorvanta
