@@ -128,7 +128,7 @@ FrmBatchCon::FrmBatchCon() {
         dropOutputFolder(paths);
     };
     CmdSaveBrowse.onClick = [this] { chooseOutputFolder(); };
-    LblSmiOptions.onClick = [this] { showSmiOptions(); };
+    LblSmiOptions.onClick = [this] { app().form<FrmSmiSettings>().showBeside(*this); };
     CmdStart.onClick = [this] { runBatch(); };
 
     setUpOptionControls(options());
@@ -168,12 +168,6 @@ void FrmBatchCon::load() {
 void FrmBatchCon::leave() {
     storeConvertSettings(services(), options());
     app().show<FrmMain>();
-}
-
-void FrmBatchCon::showSmiOptions() {
-    FrmSmiSettings &dialog = app().form<FrmSmiSettings>();
-    dialog.move(left() + width(), top());
-    dialog.show();
 }
 
 void FrmBatchCon::chooseTargetType(int index) {

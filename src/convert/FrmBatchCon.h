@@ -51,8 +51,6 @@ private:
     void load();
     // Stores the options and brings the main window back.
     void leave();
-    // Beside this window, not modal.
-    void showSmiOptions();
     void chooseTargetType(int index);
     void addSelectedFiles();
     void addDroppedFiles(const std::vector<std::string> &paths);

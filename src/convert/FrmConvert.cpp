@@ -123,7 +123,7 @@ FrmConvert::FrmConvert() {
     ChkOffset.onMouseMove = [this](int, int, int, int) { showOptionTip(OffsetTip); };
     TxtLastline.onClick = [this] { showOptionTip(LastlineTip); };
     TxtFrame.onClick = [this] { showOptionTip(FrameTip); };
-    LblSmiOptions.onClick = [this] { showSmiOptions(); };
+    LblSmiOptions.onClick = [this] { app().form<FrmSmiSettings>().showBeside(*this); };
     CmdStart.onClick = [this] { convertFile(); };
 
     setUpOptionControls(options());
@@ -233,12 +233,6 @@ void FrmConvert::showTip(int type) {
 void FrmConvert::showOptionTip(const char *tip) {
     if (targetChosen_)
         LblTip.setText(tip);
-}
-
-void FrmConvert::showSmiOptions() {
-    FrmSmiSettings &dialog = app().form<FrmSmiSettings>();
-    dialog.move(left() + width(), top());
-    dialog.show();
 }
 
 void FrmConvert::convertFile() {

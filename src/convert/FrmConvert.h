@@ -51,7 +51,6 @@ private:
     void chooseTargetType(int type);
     void showTip(int type);
     void showOptionTip(const char *tip);
-    void showSmiOptions();
     void convertFile();
     // Puts the output path on the clipboard when the user option asks for it.
     void copyOutputPath();

@@ -107,6 +107,11 @@ std::array<Label *, 7> FrmSmiSettings::options() {
             &LblReturnC1, &LblReturnC2, &LblReturnC3};
 }
 
+void FrmSmiSettings::showBeside(const Form &owner) {
+    move(owner.left() + owner.width(), owner.top());
+    show();
+}
+
 void FrmSmiSettings::load() {
     setCaption("SMI Format Options - Sorvanta");
     LblTitle.setText("SMI Format Options");

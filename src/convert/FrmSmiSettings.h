@@ -43,6 +43,9 @@ public:
     // The options as the labels hold them.
     SmiStyle smiStyle() override;
 
+    // Shows the dialog at the right of the window that opens it, not modal.
+    void showBeside(const Form &owner);
+
 private:
     void load();
     void storeOptions();

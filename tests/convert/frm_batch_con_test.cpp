@@ -1,4 +1,6 @@
 #include "convert/FrmBatchCon.h"
+#include "convert/FrmSmiSettings.h"
+#include "convert/conversion.h"
 #include "shell/frm_main.h"
 #include "shell/ini_file.h"
 #include "support/headless_app.h"
@@ -159,6 +161,12 @@ TEST_F(BatchConvert, OpensWithItsCaptionsAndTheOptionsLastStored) {
     w.ChkOffset.click();
     EXPECT_EQ(w.ChkOffset.text(), "Keep Offset");
 
+    w.LblSmiOptions.click();
+    const FrmSmiSettings *smi = app.find<FrmSmiSettings>();
+    ASSERT_TRUE(smi);
+    EXPECT_TRUE(smi->visible());
+    EXPECT_EQ(smi->left(), w.left() + w.width());
+
     // Exit stores the options in the section both conversion windows read, and brings the main
     // window back.
     w.CmdExit.click();
@@ -236,13 +244,7 @@ TEST_F(BatchConvert, ThreeFilesChosenAtOnceFillTheListAndTheOutputBox) {
     const std::vector<std::string> chosen = {file("a.lrc"), file("b.lrc"), file("c.lrc")};
     FrmBatchCon &w = open();
     w.TxtSavePath.setText("/elsewhere/");
-    app.expectOpenMultiple(chosen).title("Open").filter(
-        "All supported files (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, "
-        "*.qly)|*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC Lyrics Files "
-        "(*.lrc)|*.lrc|SRT Subtitle Files (*.srt)|*.srt|SSA Subtitle Files (*.ssa)|*.ssa|"
-        "Windows Media Player Subtitle Files (*.smi)|*.smi|Karaoke Builder Subtitle Files "
-        "(*.ksc)|*.ksc|SNC Lyrics Files (*.snc)|*.snc|Ulead Subtitle Files (*.utf)|*.utf|"
-        "KRC Subtitle Files (*.krc)|*.krc|QLY Lyrics Files (*.qly)|*.qly");
+    app.expectOpenMultiple(chosen).title("Open").filter(SourceFilter);
     w.CmdOpen.click();
     EXPECT_EQ(w.ListIn.items(), chosen);
     EXPECT_EQ(w.TxtSavePath.text(), folder());
