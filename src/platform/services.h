@@ -20,6 +20,7 @@ struct FileDialog {
     std::string fileName;          // preset name, and the name chosen last
     int filterIndex = 1;           // 1-based
     bool confirmOverwrite = false; // a save dialog that asks before an existing file is replaced
+    bool fileMustExist = true;     // false: an open dialog also takes a name not on disk yet
 };
 
 struct FontDialog {
