@@ -136,6 +136,24 @@ TEST_F(QtBackendTest, SaveDialogTakesAnExistingFileWithoutAskingAndShowsTheFilte
     EXPECT_EQ(selected.toStdString(), "SSA Subtitle Files (*.ssa)");
 }
 
+TEST_F(QtBackendTest, OpenDialogMayTakeANameNotOnDiskYet) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fresh = dir.filePath("new.srt");
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->windowTitle().toStdString(), "Open");
+        files->selectFile(fresh);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    FileDialog dialog;
+    dialog.title = "Open";
+    dialog.fileMustExist = false;
+    EXPECT_EQ(backend.openDialog(nullptr, dialog, false),
+              std::vector<std::string>{fresh.toStdString()});
+}
+
 TEST_F(QtBackendTest, ClipboardHoldsTheTextSet) {
     backend.setClipboardText("/music/song.srt");
     EXPECT_EQ(backend.clipboardText(), "/music/song.srt");

@@ -64,19 +64,25 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> messageButtons(Butto
     }
 }
 
-// The filter of the dialog's filter index (counted from 1), or the first.
-QString selectedFilter(const QString &filters, int index) {
-    const QStringList list = filters.split(";;", Qt::SkipEmptyParts);
-    if (list.isEmpty())
+// The files chosen, none on Cancel. The windows ask their own question before a file is
+// replaced, unless the dialog itself is to ask.
+QStringList chooseFiles(QWidget *parent, const FileDialog &dialog, QFileDialog::AcceptMode accept,
+                        QFileDialog::FileMode mode) {
+    QFileDialog files(parent, qt(dialog.title));
+    files.setAcceptMode(accept);
+    files.setFileMode(mode);
+    files.setOption(QFileDialog::HideNameFilterDetails);
+    files.setOption(QFileDialog::DontConfirmOverwrite, !dialog.confirmOverwrite);
+    if (const QString filters = qtNameFilter(dialog.filter); !filters.isEmpty()) {
+        const QStringList list = filters.split(";;");
+        files.setNameFilters(list);
+        files.selectNameFilter(list.value(dialog.filterIndex - 1, list.front()));
+    }
+    if (!dialog.fileName.empty())
+        files.selectFile(qt(dialog.fileName));
+    if (files.exec() != QDialog::Accepted)
         return {};
-    return list.value(index - 1, list.front());
-}
-
-QFileDialog::Options fileOptions(const FileDialog &dialog) {
-    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
-    if (!dialog.confirmOverwrite)
-        options |= QFileDialog::DontConfirmOverwrite;
-    return options;
+    return files.selectedFiles();
 }
 
 } // namespace
@@ -153,29 +159,18 @@ std::string QtBackend::inputBox(Form *owner, const std::string &prompt, const st
 
 std::vector<std::string> QtBackend::openDialog(Form *owner, const FileDialog &dialog,
                                                bool multiple) {
-    const QString filters = qtNameFilter(dialog.filter);
-    QString filter = selectedFilter(filters, dialog.filterIndex);
-    QStringList chosen;
-    if (multiple)
-        chosen =
-            QFileDialog::getOpenFileNames(parentOf(owner), qt(dialog.title), qt(dialog.fileName),
-                                          filters, &filter, fileOptions(dialog));
-    else if (QString file = QFileDialog::getOpenFileName(parentOf(owner), qt(dialog.title),
-                                                         qt(dialog.fileName), filters, &filter,
-                                                         fileOptions(dialog));
-             !file.isEmpty())
-        chosen << file;
+    const QFileDialog::FileMode mode = multiple               ? QFileDialog::ExistingFiles
+                                       : dialog.fileMustExist ? QFileDialog::ExistingFile
+                                                              : QFileDialog::AnyFile;
     std::vector<std::string> paths;
-    for (const QString &file : chosen)
+    for (const QString &file : chooseFiles(parentOf(owner), dialog, QFileDialog::AcceptOpen, mode))
         paths.push_back(utf8(file));
     return paths;
 }
 
 std::string QtBackend::saveDialog(Form *owner, const FileDialog &dialog) {
-    const QString filters = qtNameFilter(dialog.filter);
-    QString filter = selectedFilter(filters, dialog.filterIndex);
-    return utf8(QFileDialog::getSaveFileName(parentOf(owner), qt(dialog.title), qt(dialog.fileName),
-                                             filters, &filter, fileOptions(dialog)));
+    return utf8(chooseFiles(parentOf(owner), dialog, QFileDialog::AcceptSave, QFileDialog::AnyFile)
+                    .value(0));
 }
 
 std::optional<Font> QtBackend::fontDialog(Form *owner, const FontDialog &dialog) {
