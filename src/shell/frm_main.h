@@ -35,6 +35,8 @@ public:
 
     // Shows the tool window F and steps aside, unless the tool closed itself while loading.
     template <class F> void showTool() {
+        // A tool that closes itself while loading goes only once this scope has ended.
+        EventScope scope(&app());
         F &tool = app().show<F>();
         if (tool.loaded())
             hide();
