@@ -12,53 +12,87 @@ namespace {
 
 constexpr int ParkOffset = 75000;
 
-// A control's place as first recorded: Top, Left, Height, Width; for a line Y1, X1, Y2, X2.
-struct ControlLayout {
+// One record of either table. A window record holds the name and the client size; a control
+// record holds its window's name, its place in that window's order of controls, and its geometry
+// (for a line Y1, X1, Y2, X2 as top, left, height, width).
+struct LayoutRecord {
+    std::string name;
+    std::size_t index = 0;
     int top = 0;
     int left = 0;
     int height = 0;
     int width = 0;
-};
-
-struct FormLayout {
-    std::string name;
     int clientHeight = 0;
     int clientWidth = 0;
-    std::vector<ControlLayout> controls; // in the form's order of controls
 };
 
-// The records of every window resized so far, kept as long as the program runs.
+// The records of every window resized so far and of its controls, kept as long as the program
+// runs: records are only ever appended.
 struct LayoutTables {
-    std::vector<FormLayout> forms;
+    std::vector<LayoutRecord> windows;
+    std::vector<LayoutRecord> controls;
 };
 
 int unshiftLeft(int x) {
     return x < 0 ? x + ParkOffset : x;
 }
 
-ControlLayout recordOf(const Control &c) {
+int findFormLayout(const LayoutTables &tables, const Form &window) {
+    for (std::size_t i = 0; i < tables.windows.size(); ++i)
+        if (tables.windows[i].name == window.name())
+            return static_cast<int>(i);
+    return -1;
+}
+
+int findControlLayout(const LayoutTables &tables, std::size_t index,
+                      const std::string &windowName) {
+    for (std::size_t i = 0; i < tables.controls.size(); ++i)
+        if (tables.controls[i].index == index && tables.controls[i].name == windowName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int registerControlLayout(LayoutTables &tables, const Control &c, std::size_t index,
+                          const std::string &windowName) {
+    LayoutRecord r{.name = windowName, .index = index};
     if (c.kind() == ControlKind::Line) {
         const auto &line = static_cast<const Line &>(c);
-        return {line.y1(), unshiftLeft(line.x1()), line.y2(), unshiftLeft(line.x2())};
+        r.top = line.y1();
+        r.left = unshiftLeft(line.x1());
+        r.height = line.y2();
+        r.width = unshiftLeft(line.x2());
+    } else {
+        r.top = c.top();
+        r.left = unshiftLeft(c.left());
+        r.height = c.height();
+        r.width = c.width();
     }
-    return {c.top(), unshiftLeft(c.left()), c.height(), c.width()};
+    tables.controls.push_back(std::move(r));
+    return static_cast<int>(tables.controls.size()) - 1;
 }
 
-const FormLayout *findFormLayout(const LayoutTables &tables, const Form &window) {
-    for (const FormLayout &f : tables.forms)
-        if (f.name == window.name())
-            return &f;
-    return nullptr;
+int registerFormLayout(LayoutTables &tables, const Form &window) {
+    tables.windows.push_back({.name = window.name(),
+                              .clientHeight = window.clientHeight(),
+                              .clientWidth = window.clientWidth()});
+    const auto &controls = window.controls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (findControlLayout(tables, i, window.name()) < 0)
+            registerControlLayout(tables, *controls[i], i, window.name());
+    return static_cast<int>(tables.windows.size()) - 1;
 }
 
-const FormLayout &registerFormLayout(LayoutTables &tables, const Form &window) {
-    FormLayout &f = tables.forms.emplace_back();
-    f.name = window.name();
-    f.clientHeight = window.clientHeight();
-    f.clientWidth = window.clientWidth();
-    for (const Control *c : window.controls())
-        f.controls.push_back(recordOf(*c));
-    return f;
+// The client size now as a whole percentage of the recorded one, the remainder dropped.
+int percentOf(int now, int recorded) {
+    return static_cast<int>(static_cast<std::int64_t>(now) * 100 / recorded);
+}
+
+int widthFactor(const LayoutTables &tables, int window, const Form &form) {
+    return percentOf(form.clientWidth(), tables.windows[window].clientWidth);
+}
+
+int heightFactor(const LayoutTables &tables, int window, const Form &form) {
+    return percentOf(form.clientHeight(), tables.windows[window].clientHeight);
 }
 
 // factor × recorded ÷ 100, the remainder dropped.
@@ -66,11 +100,12 @@ int scaled(int factor, int recorded) {
     return static_cast<int>(static_cast<std::int64_t>(factor) * recorded / 100);
 }
 
+// A parked control stays parked.
 int park(int x, int current) {
     return current < 0 ? x - ParkOffset : x;
 }
 
-void scaleControl(Control &c, const ControlLayout &r, int w, int h) {
+void scaleControl(Control &c, const LayoutRecord &r, int w, int h) {
     switch (c.kind()) {
     case ControlKind::Line: {
         auto &line = static_cast<Line &>(c);
@@ -90,19 +125,22 @@ void scaleControl(Control &c, const ControlLayout &r, int w, int h) {
 
 void resizeControls(Form &window) {
     auto &tables = window.app().shared<LayoutTables>();
-    const FormLayout *layout = findFormLayout(tables, window);
-    if (!layout) {
+    int record = findFormLayout(tables, window);
+    if (record < 0) {
+        // A window recorded with an empty client area could never be scaled.
         if (window.clientWidth() <= 0 || window.clientHeight() <= 0)
             return;
-        layout = &registerFormLayout(tables, window);
+        record = registerFormLayout(tables, window);
     }
-    int w = static_cast<int>(static_cast<std::int64_t>(window.clientWidth()) * 100 /
-                             layout->clientWidth);
-    int h = static_cast<int>(static_cast<std::int64_t>(window.clientHeight()) * 100 /
-                             layout->clientHeight);
+    const int h = heightFactor(tables, record, window);
+    const int w = widthFactor(tables, record, window);
     const auto &controls = window.controls();
-    for (std::size_t i = 0; i < controls.size() && i < layout->controls.size(); ++i)
-        scaleControl(*controls[i], layout->controls[i], w, h);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        // A control added after the first record has none and is left where it is.
+        const int r = findControlLayout(tables, i, window.name());
+        if (r >= 0)
+            scaleControl(*controls[i], tables.controls[r], w, h);
+    }
 }
 
 } // namespace sorvanta
