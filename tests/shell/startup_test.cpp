@@ -17,28 +17,44 @@ using ::testing::IsEmpty;
 using testing::TestApp;
 using testing::writeBytes;
 
-// Notes, for every message box, which windows were loaded and whether they showed; a user who
-// takes a while to answer lets virtual time pass.
+// Notes, for every message box, which windows were loaded and whether they showed, and for every
+// pass of pending events what the splash said then; a user who takes a while to answer lets
+// virtual time pass, and a clock may jump at every reading.
 class StartupApp : public TestApp {
 public:
     std::vector<std::string> scenes;
+    std::vector<std::string> splash;
     int answerDelayMs = 0;
+    double clockStepSeconds = 0;
 
     Answer messageBox(Form *owner, const std::string &text, Icon icon, Buttons buttons,
                       const std::string &title) override {
-        std::string scene = text.substr(0, text.find_first_of(",\r"));
-        for (Form *f : forms())
-            scene += " | " + f->name() + (f->visible() ? " shown" : " hidden");
-        scenes.push_back(scene);
+        scenes.push_back(text.substr(0, text.find_first_of(",\r")) + loaded());
         advance(answerDelayMs);
         return TestApp::messageBox(owner, text, icon, buttons, title);
     }
 
-    // Where the program's state is after start-up, in load order.
-    std::string windows() const {
+    void doEvents() override {
+        if (const FrmStart *s = find<FrmStart>()) {
+            std::string scene =
+                s->caption() + ": " + s->LblTip.text() + " " + s->LblTip2.text() + loaded();
+            if (splash.empty() || splash.back() != scene)
+                splash.push_back(scene);
+        }
+        TestApp::doEvents();
+    }
+
+    double timeOfDay() override {
+        const double now = TestApp::timeOfDay();
+        setTimeOfDay(now + clockStepSeconds);
+        return now;
+    }
+
+    // The windows loaded, in load order.
+    std::string loaded() const {
         std::string result;
         for (Form *f : forms())
-            result += f->name() + (f->visible() ? " shown; " : " hidden; ");
+            result += " | " + f->name() + (f->visible() ? " shown" : " hidden");
         return result;
     }
 
@@ -61,19 +77,38 @@ TEST(Startup, UnwritableFolderWarnsOnceBeforeTheMainWindowLoadsAndStartUpGoesOn)
         app.scenes,
         ElementsAre("Note: | FrmStart shown | FrmOptions hidden",
                     "Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
-    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+    EXPECT_EQ(app.loaded(), " | FrmOptions hidden | FrmMain shown");
 }
 
+// The probe is named once: a clock that passes a whole second between creating and deleting it
+// leaves nothing behind either.
 TEST(Startup, WritableFolderWithHelpFileStartsSilentlyAndLeavesOnlyWhatWasThere) {
+    for (const double clockStep : {0.0, 1.0}) {
+        SCOPED_TRACE(clockStep);
+        StartupApp app;
+        app.clockStepSeconds = clockStep;
+        app.addHelpFile();
+        app.form<FrmStart>();
+        EXPECT_THAT(app.scenes, IsEmpty());
+        EXPECT_EQ(app.loaded(), " | FrmOptions hidden | FrmMain shown");
+        std::vector<std::string> files;
+        for (const auto &entry : std::filesystem::directory_iterator(app.folder()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, ElementsAre("help.chm"));
+    }
+}
+
+// The splash is painted before anything loads and names each part while it loads.
+TEST(Startup, SplashNamesWhatIsLoading) {
     StartupApp app;
     app.addHelpFile();
     app.form<FrmStart>();
-    EXPECT_THAT(app.scenes, IsEmpty());
-    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
-    std::vector<std::string> files;
-    for (const auto &entry : std::filesystem::directory_iterator(app.folder()))
-        files.push_back(entry.path().filename().string());
-    EXPECT_THAT(files, ElementsAre("help.chm"));
+    EXPECT_THAT(app.splash,
+                ElementsAre("Sorvanta: Loading: User Configuration Files | FrmStart shown",
+                            "Sorvanta: Loading: File Conversion Engines | FrmStart shown | "
+                            "FrmOptions hidden",
+                            "Sorvanta: Loading: User Interface | FrmStart shown | FrmOptions "
+                            "hidden | FrmMain hidden"));
 }
 
 TEST(Startup, MissingHelpFileIsReportedWhileTheSplashIsUp) {
@@ -83,7 +118,7 @@ TEST(Startup, MissingHelpFileIsReportedWhileTheSplashIsUp) {
     EXPECT_THAT(
         app.scenes,
         ElementsAre("Help file lost | FrmStart shown | FrmOptions hidden | FrmMain hidden"));
-    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+    EXPECT_EQ(app.loaded(), " | FrmOptions hidden | FrmMain shown");
     EXPECT_TRUE(app.form<FrmMain>().CmdHelp.enabled());
 }
 
@@ -109,7 +144,7 @@ TEST(Startup, ProbeIsNamedByTheSecondsOfTheDay) {
         if (c.warns)
             app.expectMessage(kUnwritable, Icon::Exclamation);
         app.form<FrmStart>();
-        EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+        EXPECT_EQ(app.loaded(), " | FrmOptions hidden | FrmMain shown");
     }
 }
 
@@ -161,7 +196,7 @@ TEST(Startup, UnplayableMusicIsDroppedSilently) {
     writeProfile(app, "Music", "File", "/music/broken.ogg");
     app.form<FrmStart>();
     EXPECT_EQ(app.find<FrmMusic>(), nullptr);
-    EXPECT_EQ(app.windows(), "FrmOptions hidden; FrmMain shown; ");
+    EXPECT_EQ(app.loaded(), " | FrmOptions hidden | FrmMain shown");
 }
 
 } // namespace
