@@ -13,7 +13,7 @@ FrmMusic::FrmMusic() {
 
 void FrmMusic::load() {
     const std::string music = app().form<FrmOptions>().TxtMusic.text();
-    if (music.empty() || music == "(Nomusic)") {
+    if (!musicIsSet(music)) {
         unload();
         return;
     }
@@ -23,6 +23,10 @@ void FrmMusic::load() {
     } catch (const MediaError &) {
         unload();
     }
+}
+
+bool musicIsSet(std::string_view music) {
+    return !music.empty() && music != "(Nomusic)";
 }
 
 } // namespace sorvanta

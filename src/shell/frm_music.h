@@ -2,6 +2,8 @@
 
 #include "platform/form.h"
 
+#include <string_view>
+
 namespace sorvanta {
 
 // Never shown: plays the background music chosen in the options window once through, and stops
@@ -15,5 +17,8 @@ public:
 private:
     void load();
 };
+
+// Whether the options window's music box names music to play: neither "" nor "(Nomusic)".
+bool musicIsSet(std::string_view music);
 
 } // namespace sorvanta

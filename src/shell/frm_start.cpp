@@ -58,8 +58,7 @@ void FrmStart::load() {
     show();
     s.doEvents();
 
-    const std::string music = program.form<FrmOptions>().TxtMusic.text();
-    if (!music.empty() && music != "(Nomusic)")
+    if (musicIsSet(program.form<FrmOptions>().TxtMusic.text()))
         program.form<FrmMusic>();
     warnIfFolderUnwritable();
 
