@@ -354,7 +354,8 @@ bool TextBox::type(std::string_view typed) {
 
 void TextBox::editedByView(std::string text, int selStart) {
     auto scope = hold();
-    selStart_ = std::max(0, selStart);
+    // The caret stays inside the text, so that a selection from it never runs backwards.
+    selStart_ = std::clamp(selStart, 0, characterCount(text));
     selLength_ = 0;
     changeText(std::move(text), false);
 }

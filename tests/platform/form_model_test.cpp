@@ -176,7 +176,12 @@ TEST(FormModel, TextBoxPositionsCountCharactersNotBytes) {
     EXPECT_EQ(w.TxtIn.text(), "hXllo");
     w.TxtIn.setSelStart(99);
     EXPECT_EQ(w.TxtIn.selStart(), 5);
-    EXPECT_THAT(w.log, ElementsAre("Change héXllo", "Change hXllo"));
+    // A caret that a view reports past the end stays at the end.
+    w.TxtIn.editedByView("hXllo!", 9);
+    w.TxtIn.setSelLength(2);
+    EXPECT_EQ(w.TxtIn.selStart(), 6);
+    EXPECT_EQ(w.TxtIn.selLength(), 0);
+    EXPECT_THAT(w.log, ElementsAre("Change héXllo", "Change hXllo", "Change hXllo!"));
 }
 
 TEST(FormModel, SettingTheSameTextRaisesNoChange) {
