@@ -240,11 +240,14 @@ void FakeMedia::anchor(double position) const {
     anchorTime_ = host_.now_;
 }
 
+double FakeMedia::playedTo() const {
+    return anchorPosition_ + static_cast<double>(host_.now_ - anchorTime_) / 1000 * rate_;
+}
+
 void FakeMedia::settle() const {
     if (state_ != State::Playing)
         return;
-    double p = anchorPosition_ + static_cast<double>(host_.now_ - anchorTime_) / 1000 * rate_;
-    if (p >= duration_) {
+    if (playedTo() >= duration_) {
         state_ = State::Stopped;
         anchor(0);
     }
@@ -300,7 +303,7 @@ double FakeMedia::position() const {
     case State::Failed:
         return -1;
     case State::Playing:
-        return anchorPosition_ + static_cast<double>(host_.now_ - anchorTime_) / 1000 * rate_;
+        return playedTo();
     default:
         return anchorPosition_;
     }

@@ -95,6 +95,8 @@ public:
 
 private:
     void call(Op op, std::string entry);
+    // Where playback has got to since the anchor, at the rate.
+    double playedTo() const;
     void settle() const;
     void anchor(double position) const;
     void start();
