@@ -5,7 +5,7 @@
 namespace sorvanta {
 namespace {
 
-class FrmOptions : public Form {};
+class FrmOwner : public Form {};
 
 TEST(BrowseForFolder, GivesTheFolderWithoutTrailingSeparatorExceptTheRoot) {
     const std::pair<const char *, const char *> cases[] = {
@@ -15,7 +15,7 @@ TEST(BrowseForFolder, GivesTheFolderWithoutTrailingSeparatorExceptTheRoot) {
         {"", ""}, // cancelled
     };
     testing::TestApp app;
-    auto &w = app.show<FrmOptions>();
+    auto &w = app.show<FrmOwner>();
     for (auto [chosen, expected] : cases) {
         app.expectFolder("Please select folder to save the file...", chosen);
         EXPECT_EQ(BrowseForFolder(w, "Please select folder to save the file..."), expected);

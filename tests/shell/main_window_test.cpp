@@ -22,26 +22,35 @@ protected:
     FrmMain &main() { return app.show<FrmMain>(); }
 };
 
-// Each tool button in its row and column: one size for all, three columns, five rows.
+// Each tool button with its caption in its row and column: one size for all, three columns, five
+// rows.
 TEST_F(MainWindow, ToolButtonsSitInTheirRowsAndColumns) {
     FrmMain &w = main();
     struct Place {
         Button FrmMain::*button;
+        const char *caption;
         int row, column;
     } places[] = {
-        {&FrmMain::CmdConvert, 1, 1},   {&FrmMain::CmdBatch, 1, 2},
-        {&FrmMain::CmdLrcMode1, 2, 1},  {&FrmMain::CmdLrcMode2, 2, 2},
-        {&FrmMain::CmdSrtSync, 2, 3},   {&FrmMain::CmdSrtMode1, 3, 1},
-        {&FrmMain::CmdSrtMode2, 3, 2},  {&FrmMain::CmdSrtLoad, 3, 3},
-        {&FrmMain::CmdLrcDivide, 4, 1}, {&FrmMain::CmdLrcAdjust, 4, 2},
-        {&FrmMain::CmdLrcSplit, 4, 3},  {&FrmMain::CmdMultiLrc, 5, 1},
-        {&FrmMain::CmdLrcShow, 5, 2},
+        {&FrmMain::CmdConvert, "Single File Convert", 1, 1},
+        {&FrmMain::CmdBatch, "Batch Convert", 1, 2},
+        {&FrmMain::CmdLrcMode1, "LRC Maker1", 2, 1},
+        {&FrmMain::CmdLrcMode2, "LRC Maker2", 2, 2},
+        {&FrmMain::CmdSrtSync, "Subtitle Timing", 2, 3},
+        {&FrmMain::CmdSrtMode1, "SRT Maker1", 3, 1},
+        {&FrmMain::CmdSrtMode2, "SRT Maker2", 3, 2},
+        {&FrmMain::CmdSrtLoad, "Load from checkpoint", 3, 3},
+        {&FrmMain::CmdLrcDivide, "LRC Divide", 4, 1},
+        {&FrmMain::CmdLrcAdjust, "LRC 2-1", 4, 2},
+        {&FrmMain::CmdLrcSplit, "LRC 1-2", 4, 3},
+        {&FrmMain::CmdMultiLrc, "LRC Combine", 5, 1},
+        {&FrmMain::CmdLrcShow, "LRC Show", 5, 2},
     };
     const Button &first = w.CmdConvert;
     std::map<int, int> rowTop, columnLeft;
     for (const Place &p : places) {
         const Button &b = w.*p.button;
-        SCOPED_TRACE(b.text());
+        SCOPED_TRACE(p.caption);
+        EXPECT_EQ(b.text(), p.caption);
         EXPECT_EQ(b.width(), first.width());
         EXPECT_EQ(b.height(), first.height());
         EXPECT_EQ(rowTop.emplace(p.row, b.top()).first->second, b.top());
@@ -56,9 +65,13 @@ TEST_F(MainWindow, ToolButtonsSitInTheirRowsAndColumns) {
         EXPECT_GT(columnLeft[i + 1], columnLeft[i] + first.width());
 
     // The bottom row: smaller buttons below the tools, Exit at the right, the version at the left.
-    const Button *bottom[] = {&w.CmdOptions, &w.CmdAbout, &w.CmdHelp, &w.CmdExit};
-    for (const Button *b : bottom) {
-        SCOPED_TRACE(b->text());
+    const std::pair<const Button *, const char *> bottom[] = {{&w.CmdOptions, "Options"},
+                                                              {&w.CmdAbout, "About"},
+                                                              {&w.CmdHelp, "Help"},
+                                                              {&w.CmdExit, "Exit"}};
+    for (auto [b, caption] : bottom) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(b->text(), caption);
         EXPECT_LT(b->width() * b->height(), first.width() * first.height());
         EXPECT_GT(b->top(), rowTop[5] + first.height());
         EXPECT_LE(b->left() + b->width(), w.CmdExit.left() + w.CmdExit.width());

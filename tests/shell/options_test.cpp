@@ -31,6 +31,25 @@ TEST_F(Options, DefaultsWithNothingStored) {
     EXPECT_EQ(w.TxtMusic.text(), "");
 }
 
+// A stored whole number 2 selects the second button of its group; anything else, the first.
+TEST_F(Options, StoredChoicesSelectTheirButtons) {
+    const std::pair<const char *, bool> cases[] = {
+        {" 2", true}, {"2", true},    {"1.5", true}, {"2.5", true},    {" 1", false},
+        {"3", false}, {"abc", false}, {"0", false},  {"65538", false}, {"-2", false},
+    };
+    for (auto [stored, second] : cases) {
+        SCOPED_TRACE(stored);
+        writeProfile(app, "OutPut", "Opt", stored);
+        writeProfile(app, "ClipOut", "Opt", stored);
+        FrmOptions &w = open();
+        EXPECT_EQ(w.OptA2.value(), second);
+        EXPECT_EQ(w.OptA1.value(), !second);
+        EXPECT_EQ(w.OptB2.value(), second);
+        EXPECT_EQ(w.OptB1.value(), !second);
+        w.CmdCancel.click();
+    }
+}
+
 TEST_F(Options, OkStoresTheFourKeysInOrderAndTheNextLoadShowsThem) {
     FrmOptions &w = open();
     w.OptA2.click();
@@ -92,6 +111,12 @@ TEST_F(Options, NoMusicIsStoredAsNoneAndShownAsNomusic) {
     EXPECT_EQ(w.TxtMusic.text(), "");
     w.CmdOK.click();
     EXPECT_EQ(stored("Music", "File"), "None");
+    EXPECT_FALSE(app.isLoaded<FrmMusic>());
+    FrmOptions &again = open();
+    EXPECT_EQ(again.TxtMusic.text(), "(Nomusic)");
+    // The shown "(Nomusic)" is stored as it stands, and still plays nothing.
+    again.CmdOK.click();
+    EXPECT_EQ(stored("Music", "File"), "(Nomusic)");
     EXPECT_FALSE(app.isLoaded<FrmMusic>());
     EXPECT_EQ(open().TxtMusic.text(), "(Nomusic)");
 }
