@@ -166,6 +166,13 @@ const int registered = [] {
             [&t](benchmark::State &state) { writeOnly(state, sources[1], t); });
     static const Source reversedLrc{"LRC", &Engine::readLRC, generateLrc(true)};
     add("Read/LRC_reversed", [](benchmark::State &state) { readOnly(state, reversedLrc); });
+    // Lines that end in LF alone, as Linux tools write them.
+    static const Source lfSrt{"SRT", &Engine::readSRT, [] {
+                                  std::string s = generateSrt();
+                                  std::erase(s, '\r');
+                                  return s;
+                              }()};
+    add("Read/SRT_lf", [](benchmark::State &state) { readOnly(state, lfSrt); });
     return 0;
 }();
 

@@ -145,19 +145,26 @@ LineReader::LineReader(std::string text, LineEnds ends) : text_(std::move(text))
         pos_ = 3;
 }
 
+// The position of the next c at or after `from`, searched again only once the reader has passed
+// the one found before; the size of the text when there is none.
+static std::size_t ahead(const std::string &text, std::size_t from, std::size_t &found, char c) {
+    if (found == std::string::npos || found < from) {
+        const void *at = std::memchr(text.data() + from, c, text.size() - from);
+        found = at ? static_cast<std::size_t>(static_cast<const char *>(at) - text.data())
+                   : text.size();
+    }
+    return found;
+}
+
 bool LineReader::next(std::string_view &line) {
     if (atEnd())
         return false;
-    const char *begin = text_.data() + pos_;
-    const std::size_t rest = text_.size() - pos_;
-    const char *cr = static_cast<const char *>(std::memchr(begin, '\r', rest));
-    const char *end = cr ? cr : begin + rest;
-    if (ends_ == LineEnds::Any) {
-        if (const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', end - begin)))
-            end = lf;
-    }
-    line = std::string_view(begin, end - begin);
-    pos_ += line.size();
+    // Each byte is searched at most once for CR and once for LF, whichever the lines end in.
+    std::size_t end = ahead(text_, pos_, nextCr_, '\r');
+    if (ends_ == LineEnds::Any)
+        end = std::min(end, ahead(text_, pos_, nextLf_, '\n'));
+    line = std::string_view(text_.data() + pos_, end - pos_);
+    pos_ = end;
     if (pos_ == text_.size())
         return true;
     const bool atCr = text_[pos_] == '\r';

@@ -56,6 +56,8 @@ public:
 private:
     std::string text_;
     std::size_t pos_ = 0;
+    std::size_t nextCr_ = std::string::npos; // npos: not searched yet
+    std::size_t nextLf_ = std::string::npos;
     LineEnds ends_;
 };
 
