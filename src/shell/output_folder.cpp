@@ -1,5 +1,6 @@
 #include "shell/output_folder.h"
 
+#include "engine/text.h"
 #include "platform/app.h"
 #include "shell/frm_options.h"
 
@@ -10,7 +11,8 @@ OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder,
     const auto slash = inputPath.rfind('/');
     const std::string inputFolder(slash == std::string_view::npos ? std::string_view()
                                                                   : inputPath.substr(0, slash + 1));
-    if (!userDefine || userFolder.empty())
+    // A blank folder names no folder: the output would land in the working directory.
+    if (!userDefine || isBlank(userFolder))
         return {inputFolder, true};
     std::string folder(userFolder);
     if (folder.back() != '/')

@@ -17,7 +17,8 @@ struct OutputFolder {
 };
 
 // The output folder rule: with "User define" and a folder, that folder (a separator added when
-// it lacks one); otherwise, also with "User define" and an empty folder, the input's own folder.
+// it lacks one); otherwise, also with "User define" and an empty or blank folder, the input's own
+// folder.
 OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder,
                               std::string_view inputPath);
 

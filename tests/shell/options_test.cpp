@@ -182,6 +182,7 @@ TEST(OutputFolderRule, PutsTheOutputInTheUsersFolderOrBesideTheInput) {
         // An empty folder with "User define" keeps the output beside its input.
         {true, "", "/home/a/song.lrc", "/home/a/", true},
         {true, "", "song.lrc", "", true},
+        {true, "   ", "/home/a/song.lrc", "/home/a/", true},
         {false, "", "/song.lrc", "/", true},
     };
     for (const Case &c : cases) {
