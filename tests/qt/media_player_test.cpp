@@ -142,8 +142,12 @@ TEST_F(MediaPlayerTest, PuttingThePathAgainStartsOver) {
     player_.setPosition(4.0);
     ASSERT_TRUE(waitFor([&] { return player_.position() > 3.9; }));
     player_.open(wav_);
-    ASSERT_TRUE(waitFor([&] { return player_.position() > 0.1; }));
-    EXPECT_LT(player_.position(), 3.0);
+    // Playing on from 4 s never comes back below it; only starting over does, however slow
+    // the machine is to deliver the events.
+    EXPECT_TRUE(waitFor([&] {
+        const double at = player_.position();
+        return at >= 0.0 && at < 3.9;
+    }));
 }
 
 TEST_F(MediaPlayerTest, FileThatCannotBePlayedFails) {
