@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
+
+#include "engine/numbers.h"
 
 #include "engine_files.h"
 
@@ -151,15 +154,182 @@ TEST(Engine, ClearEmptiesTableAndFlagsButKeepsOptionsAndMessage) {
     EXPECT_EQ(engine.Entries.size(), 5001u);
 }
 
-TEST(Engine, FailureMessagesPerInstance) {
-    const Engine single(EngineKind::SingleFile), timing(EngineKind::SubtitleTiming);
-    EXPECT_EQ(single.failureMessage(Format::LRC, false), "Unsupported Source LRC File!");
-    EXPECT_EQ(single.failureMessage(Format::TXT, true), "Error writing TXT File!");
-    EXPECT_EQ(single.failureMessage(Format::SRT, true), "Error writing SRT File!");
-    EXPECT_EQ(timing.failureMessage(Format::SRT, false), "Error Reading SRT File!");
-    EXPECT_EQ(timing.failureMessage(Format::SRT, true), "Error Writing SRT File!");
-    EXPECT_EQ(timing.failureMessage(Format::SSA, false), "Error Reading SSA File!");
-    EXPECT_EQ(timing.failureMessage(Format::SSA, true), "Error Writing SSA File!");
+class EveryFormat : public EngineFiles {
+protected:
+    using Operation = std::function<void(Engine &, const std::filesystem::path &)>;
+    static Operation member(void (Engine::*op)(const std::filesystem::path &)) {
+        return [op](Engine &e, const std::filesystem::path &p) { (e.*op)(p); };
+    }
+    static Operation smi(std::int16_t mode) {
+        return [mode](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, mode); };
+    }
+};
+
+TEST_F(EveryFormat, ReadersReportTheirFailureOnceAndSetOnlyTheirFlag) {
+    struct Case {
+        EngineKind kind;
+        Operation read;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {EngineKind::SubtitleTiming, member(&Engine::readSRT), "Error Reading SRT File!"},
+        {EngineKind::SubtitleTiming, member(&Engine::readSSA), "Error Reading SSA File!"},
+    };
+    for (EngineKind kind : {EngineKind::SingleFile, EngineKind::Batch})
+        for (const auto &[read, name] : std::vector<std::pair<Operation, std::string>>{
+                 {member(&Engine::readLRC), "LRC"},
+                 {member(&Engine::readSRT), "SRT"},
+                 {member(&Engine::readSSA), "SSA"},
+                 {member(&Engine::readKSC), "KSC"},
+                 {member(&Engine::readSMI), "SMI"},
+                 {member(&Engine::readSNC), "SNC"},
+                 {member(&Engine::readKRC), "KRC"},
+                 {member(&Engine::readQLY), "QLY"},
+             })
+            cases.push_back({kind, read, "Unsupported Source " + name + " File!"});
+    for (const auto &c : cases) {
+        Engine e(c.kind);
+        attach(e);
+        e.ProgramFolder = dir;
+        reported.clear();
+        c.read(e, dir / "missing");
+        EXPECT_TRUE(e.ConvertFailed) << c.message;
+        EXPECT_FALSE(e.WriteFailed) << c.message;
+        EXPECT_EQ(e.Message, c.message);
+        EXPECT_EQ(reported, std::vector<std::string>{c.message});
+    }
+}
+
+// A writer that cannot finish leaves the old target as it was and no partial file beside it,
+// whether the folder is missing or a text has no form in the file's character set.
+TEST_F(EveryFormat, WritersReportTheirFailureOnceAndKeepTheOldTarget) {
+    struct Case {
+        EngineKind kind;
+        Operation write;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {EngineKind::SubtitleTiming, member(&Engine::writeSRT), "Error Writing SRT File!"},
+        {EngineKind::SubtitleTiming, member(&Engine::writeSSA), "Error Writing SSA File!"},
+    };
+    for (EngineKind kind : {EngineKind::SingleFile, EngineKind::Batch})
+        for (const auto &[write, name] : std::vector<std::pair<Operation, std::string>>{
+                 {member(&Engine::writeLRC), "LRC"},
+                 {member(&Engine::writeSRT), "SRT"},
+                 {member(&Engine::writeSRTframe), "SRT"},
+                 {member(&Engine::writeSSA), "SSA"},
+                 {member(&Engine::writeTXT), "TXT"},
+                 {member(&Engine::writeKSC), "KSC"},
+                 {smi(1), "SMI"},
+                 {smi(2), "SMI"},
+                 {member(&Engine::writeSNC), "SNC"},
+                 {member(&Engine::writeKRC), "KRC"},
+                 {member(&Engine::writeQLY), "QLY"},
+             })
+            cases.push_back({kind, write, "Error writing " + name + " File!"});
+    const auto target = put("out", "the good old file");
+    for (const auto &c : cases) {
+        Engine e(c.kind);
+        attach(e);
+        e.KeepHeader = true;
+        e.Title = "T";
+        fill(e, {{{0, 1, 9}, {0, 2, 0}, "\xe4\xb8\xad"}});
+        reported.clear();
+        c.write(e, dir / "missing" / "out");
+        e.Charset = Codec("ISO-8859-1"); // no form for the Chinese text
+        c.write(e, target);
+        const bool timing = c.kind == EngineKind::SubtitleTiming;
+        EXPECT_EQ(e.WriteFailed, !timing) << c.message;
+        EXPECT_EQ(e.ConvertFailed, timing) << c.message;
+        EXPECT_EQ(reported, std::vector<std::string>(2, c.message));
+        EXPECT_EQ(bytes(target), "the good old file") << c.message;
+        EXPECT_EQ(filesInDir(), 1u) << c.message;
+    }
+}
+
+// Header fields are written only by the writers that carry them, and nothing else is written
+// without entries.
+TEST_F(EveryFormat, WritersWithoutEntriesWriteOnlyTheirFixedAndHeaderLines) {
+    const std::string ksc = fixture("empty.ksc");
+    const std::size_t opening = ksc.find("\r\n\r\n") + 4;
+    struct Case {
+        Operation write;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {member(&Engine::writeLRC), "[ti:T]\r\n[ar:A]\r\n[al:B]\r\n[by:E]\r\n[tim:03:25]\r\n"},
+        {member(&Engine::writeSRT), ""},
+        {member(&Engine::writeSRTframe), ""},
+        {member(&Engine::writeSSA), fixture("empty.ssa")},
+        {member(&Engine::writeTXT),
+         "Song:T\r\nSinger:A\r\nAlbum:B\r\nEditor:E\r\nDuration:03:25\r\n"},
+        {member(&Engine::writeKSC),
+         ksc.substr(0, opening) +
+             "karaoke.singer := 'A';\r\nkaraoke.songname := 'T';\r\nkaraoke.TimeOffset := 0;\r\n" +
+             ksc.substr(opening)},
+        {member(&Engine::writeSNC), ""},
+        {member(&Engine::writeKRC), "<song>\r\n<title>T</title>\r\n<singer>A</singer>\r\n"
+                                    "<album>B</album>\r\n<name>E</name>\r\n</song>\r\n\r\n"
+                                    "<Lyric>\r\n</Lyric>\r\n"},
+        {member(&Engine::writeQLY), "Song:T\r\nSinger:A\r\nAlbum:B\r\nEditor:E\r\n"},
+    };
+    engine.KeepHeader = true;
+    engine.Title = "T";
+    engine.Artist = "A";
+    engine.Album = "B";
+    engine.Editor = "E";
+    engine.Duration = "03:25";
+    for (const auto &c : cases) {
+        c.write(engine, dir / "out");
+        EXPECT_EQ(bytes(dir / "out"), c.want);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// Entry 5000 is the last slot: one entry more fails the read, with no count set.
+TEST_F(EveryFormat, ReadersHoldAtMost5000Entries) {
+    struct Case {
+        Operation read;
+        std::string head;
+        std::function<std::string(int)> entry;
+    };
+    const auto time = [](int i) { return padded(i / 60, 2) + ":" + padded(i % 60, 2); };
+    const std::vector<Case> cases = {
+        {member(&Engine::readLRC), "", [&](int i) { return "[" + time(i) + ".00]x\r\n"; }},
+        {member(&Engine::readSRT), "",
+         [](int i) {
+             return std::to_string(i + 1) + "\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n\r\n";
+         }},
+        {member(&Engine::readSSA), "Format: Start, End, Text\r\n",
+         [](int) { return "Dialogue: 0:00:01.00,0:00:02.00,x\r\n"; }},
+        {member(&Engine::readKSC), "",
+         [](int) { return "karaoke.add('00:01.00', '00:02.00', 'x', '1');\r\n"; }},
+        {member(&Engine::readSNC), "",
+         [](int) {
+             return "\xe2\x91\xa9"
+                    "00000100\r\nx\r\n";
+         }},
+        {member(&Engine::readKRC), "",
+         [&](int i) { return "<line begin=\"" + time(i) + ".00\">x</line>\r\n"; }},
+        {member(&Engine::readQLY), "", [&](int i) { return time(i) + "\r\nx\n\r\n"; }},
+    };
+    for (const auto &c : cases) {
+        std::string file = c.head;
+        for (int i = 0; i < 5000; ++i)
+            file += c.entry(i);
+        engine.clear();
+        c.read(engine, put("in", file));
+        EXPECT_FALSE(engine.ConvertFailed) << c.entry(0);
+        EXPECT_EQ(engine.LineCount, 5000) << c.entry(0);
+        EXPECT_EQ(engine.Entries[5000].Text, "x") << c.entry(0);
+
+        engine.clear();
+        reported.clear();
+        c.read(engine, put("in", file + c.entry(5000)));
+        EXPECT_TRUE(engine.ConvertFailed) << c.entry(0);
+        EXPECT_EQ(engine.LineCount, 0) << c.entry(0);
+        EXPECT_EQ(reported.size(), 1u) << c.entry(0);
+    }
 }
 
 } // namespace

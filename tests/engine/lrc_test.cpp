@@ -124,21 +124,6 @@ TEST_F(Lrc, RejectsBrokenFilesOnceThroughTheSink) {
     EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source LRC File!"});
 }
 
-TEST_F(Lrc, HoldsAtMost5000Tags) {
-    std::string file;
-    for (int i = 0; i < 5000; ++i)
-        file += "[" + padded(i / 60, 2) + ":" + padded(i % 60, 2) + ".00]x\r\n";
-    engine.readLRC(put("in.lrc", file));
-    EXPECT_FALSE(engine.ConvertFailed);
-    EXPECT_EQ(engine.LineCount, 5000);
-    EXPECT_EQ(startOf(engine.Entries[5000]), (Time{83, 19, 9}));
-
-    engine.clear();
-    engine.readLRC(put("in.lrc", file + "[99:00]y"));
-    EXPECT_TRUE(engine.ConvertFailed);
-    EXPECT_EQ(engine.LineCount, 0);
-}
-
 // The three exchange passes exactly as they run, over every pair.
 std::vector<std::string> literalSort(std::vector<std::pair<Time, std::string>> e) {
     const auto pass = [&](auto greater) {

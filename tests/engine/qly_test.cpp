@@ -50,17 +50,6 @@ TEST_F(Qly, ReadFailsOnATimeLineWithoutText) {
     EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source QLY File!"});
 }
 
-TEST_F(Qly, ReadsAtMost5000Entries) {
-    std::string file;
-    for (int i = 0; i < 5000; ++i)
-        file += "00:01\r\nx\n\r\n";
-    engine.readQLY(put("in.qly", file));
-    EXPECT_EQ(engine.LineCount, 5000);
-    engine.clear();
-    engine.readQLY(put("in.qly", file + "00:01\r\nx\n\r\n"));
-    EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source QLY File!"});
-}
-
 // Pieces count characters: the Chinese text of 14 characters is 42 bytes.
 const std::string Chinese14 = "\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96\xe7\x95\x8c"
                               "\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96\xe7\x95\x8c"

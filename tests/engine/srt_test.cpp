@@ -107,19 +107,6 @@ TEST_F(Srt, HoldsBlockNumbersUpTo5000) {
     EXPECT_EQ(engine.Entries[0].Text, "never written");
 }
 
-TEST_F(Srt, TimingInstanceHasItsMessagesAndOneFlag) {
-    Engine timing(EngineKind::SubtitleTiming);
-    attach(timing);
-    timing.readSRT(dir / "missing.srt");
-    EXPECT_TRUE(timing.ConvertFailed);
-    timing.ConvertFailed = false;
-    timing.writeSRT(dir / "missing" / "out.srt");
-    EXPECT_TRUE(timing.ConvertFailed);
-    EXPECT_FALSE(timing.WriteFailed);
-    EXPECT_EQ(reported,
-              (std::vector<std::string>{"Error Reading SRT File!", "Error Writing SRT File!"}));
-}
-
 TEST_F(Srt, WritesBlocksAndFrames) {
     struct Case {
         Time start, end;
@@ -170,23 +157,6 @@ TEST_F(Srt, WritesBlocksAndFrames) {
     engine.writeSRT(dir / "out.srt");
     EXPECT_EQ(bytes(dir / "out.srt"), "");
     EXPECT_TRUE(reported.empty());
-}
-
-TEST_F(Srt, FailedWriteLeavesTheTargetAsItWas) {
-    const auto target = put("out.srt", "the good old file");
-    engine.Charset = Codec("ISO-8859-1");
-    engine.LineCount = 1;
-    engine.Entries[1].Text = "\xe4\xb8\xad"; // no Latin-1 form
-    for (auto write : {&Engine::writeSRT, &Engine::writeSRTframe}) {
-        engine.WriteFailed = false;
-        reported.clear();
-        (engine.*write)(target);
-        EXPECT_TRUE(engine.WriteFailed);
-        EXPECT_FALSE(engine.ConvertFailed);
-        EXPECT_EQ(reported, std::vector<std::string>{"Error writing SRT File!"});
-        EXPECT_EQ(bytes(target), "the good old file");
-        EXPECT_EQ(filesInDir(), 1u);
-    }
 }
 
 TEST_F(Srt, ConvertsAndRoundTrips) {

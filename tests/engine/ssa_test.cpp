@@ -81,18 +81,6 @@ TEST_F(Ssa, ReadFailsOnShortTimesAndEmptyFiles) {
     }
 }
 
-TEST_F(Ssa, ReadsAtMost5000Entries) {
-    std::string file = Events;
-    for (int i = 0; i < 5000; ++i)
-        file += dialogue("x");
-    engine.readSSA(put("in.ssa", file));
-    EXPECT_EQ(engine.LineCount, 5000);
-    engine.clear();
-    engine.readSSA(put("in.ssa", file + dialogue("x")));
-    EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source SSA File!"});
-    EXPECT_EQ(engine.LineCount, 0);
-}
-
 const std::vector<Expected> Subtitle = {
     {{0, 1, 9}, {0, 3, 0}, "Hello\\nWorld, again"},
     {{62, 5, 95}, {62, 7, 500}, "\xe4\xb8\xad\xe6\x96\x87 text"},
@@ -126,31 +114,6 @@ TEST_F(Ssa, SrtToSsaToSrtKeepsTheFile) {
     convert(engine, put("in.srt", srt), &Engine::readSRT, dir / "mid.ssa", &Engine::writeSSA);
     convert(engine, dir / "mid.ssa", &Engine::readSSA, dir / "out.srt", &Engine::writeSRT);
     EXPECT_EQ(bytes(dir / "out.srt"), srt);
-}
-
-// The subtitle-timing window's copies report its own texts and set its one flag.
-TEST_F(Ssa, TimingInstanceReportsItsOwnMessages) {
-    Engine timing(EngineKind::SubtitleTiming);
-    attach(timing);
-    timing.readSSA(put("in.ssa", "Dialogue: 0"));
-    EXPECT_TRUE(timing.ConvertFailed);
-    timing.ConvertFailed = false;
-    timing.writeSSA(dir / "missing" / "out.ssa");
-    EXPECT_TRUE(timing.ConvertFailed);
-    EXPECT_FALSE(timing.WriteFailed);
-    EXPECT_EQ(reported,
-              (std::vector<std::string>{"Error Reading SSA File!", "Error Writing SSA File!"}));
-}
-
-TEST_F(Ssa, FailedWriteKeepsTheOldFile) {
-    const auto target = put("out.ssa", "old");
-    fill(engine, Subtitle);
-    engine.Charset = Codec("ISO-8859-1"); // cannot hold the Chinese text
-    engine.writeSSA(target);
-    EXPECT_TRUE(engine.WriteFailed);
-    EXPECT_EQ(reported, std::vector<std::string>{"Error writing SSA File!"});
-    EXPECT_EQ(bytes(target), "old");
-    EXPECT_EQ(filesInDir(), 1u);
 }
 
 } // namespace

@@ -32,12 +32,5 @@ TEST_F(Txt, WritesHeaderLinesAndTexts) {
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(Txt, FailedWriteReportsOnce) {
-    engine.writeTXT(dir / "missing" / "out.txt");
-    EXPECT_TRUE(engine.WriteFailed);
-    EXPECT_EQ(reported, std::vector<std::string>{"Error writing TXT File!"});
-    EXPECT_EQ(filesInDir(), 0u);
-}
-
 } // namespace
 } // namespace sorvanta
