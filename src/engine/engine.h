@@ -79,7 +79,6 @@ public:
     static constexpr int TimingFrameRate = 25;
 
     explicit Engine(EngineKind kind = EngineKind::SingleFile);
-    EngineKind kind() const { return kind_; }
 
     // Timed-text table: slots 0 to MaxEntry; the content is entries 1 to LineCount.
     std::vector<Entry> Entries;
@@ -146,10 +145,9 @@ public:
     void readQLY(const std::filesystem::path &source);
     void writeQLY(const std::filesystem::path &target);
 
+private:
     // The failure message of a reader (writing false) or writer of this instance.
     std::string failureMessage(Format format, bool writing) const;
-
-private:
     // Thrown inside a reader or writer body to end it with the failure steps.
     struct Failure {};
     [[noreturn]] static void fail() { throw Failure{}; }
