@@ -17,6 +17,8 @@ struct StartKey {
 // One exchange pass over a range: every pair j < l is exchanged when `greater` holds, in the order
 // of the nested loops. A range already in order would exchange nothing, so it is left at once.
 template <class Greater> void exchangePass(StartKey *first, StartKey *last, Greater greater) {
+    if (last - first < 2)
+        return; // nothing to exchange; an empty range has no data to step through
     bool ordered = true;
     for (StartKey *p = first; p + 1 < last && ordered; ++p)
         ordered = !greater(p[0], p[1]);

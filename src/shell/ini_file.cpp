@@ -81,9 +81,10 @@ std::string readProfile(Services &services, std::string_view section, std::strin
                 break;
             inSection = sameName(*name, section);
         } else if (auto entry = keyLine(line); inSection && entry && sameName(entry->key, key)) {
-            std::string value(left(trimBlanks(entry->value), ReadBuffer - 1));
+            // NULs go first, so that blanks before them are still blanks around the value.
+            std::string value(entry->value);
             std::erase(value, '\0');
-            return value;
+            return std::string(left(trimBlanks(value), ReadBuffer - 1));
         }
     }
     return "";

@@ -54,6 +54,7 @@ TEST_F(IniFile, ReadsTheStoredValue) {
         {"cut at 255 characters", "[A]\r\nk=" + repeated("\xC3\xA9", 300), "A", "k",
          repeated("\xC3\xA9", 255)},
         {"a path of 127 characters whole", "[A]\r\nk=" + path127, "A", "k", path127},
+        {"NULs dropped before the blanks", std::string("[A]\r\nk= 7 \0\0\r\n", 14), "A", "k", "7"},
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,9 +47,10 @@ inline void runEvents(int ms) {
     waitFor([] { return false; }, ms);
 }
 
-// Works the next modal dialog as a user would, once it is up.
+// Works the next modal dialog as a user would, once it is up. The application owns the poll, so
+// that one still waiting for a dialog that never came goes with it.
 inline void whenDialogShows(std::function<void(QWidget *)> act) {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {
             poll->deleteLater();
