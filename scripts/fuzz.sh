@@ -25,7 +25,7 @@ case "${1:-}" in
     exit 0 ;;
   --build)
     configure
-    cmake --build "$build" --parallel "$(nproc)"
+    flock "$build/.build.lock" cmake --build "$build" --parallel "$(nproc)"
     exit 0 ;;
 esac
 if [ $# -lt 2 ]; then

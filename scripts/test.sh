@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then builds and runs the whole
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target
+# for a few seconds. Any report of a sanitizer or a fuzz target fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,3 +12,18 @@ cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# The sanitizer build holds the test programs and the fuzz targets (scripts/fuzz.sh).
+"$root/scripts/fuzz.sh" --build
+ctest --test-dir "$root/build/sanitize" --output-on-failure --parallel "$(nproc)"
+
+seconds=${SORVANTA_FUZZ_SECONDS:-5}
+for target in $("$root/scripts/fuzz.sh" --list); do
+  log="$root/build/sanitize/fuzz/$target.log"
+  if ! "$root/scripts/fuzz.sh" "$target" "$seconds" >"$log" 2>&1; then
+    cat "$log"
+    echo "fuzz target $target failed; its input is in build/sanitize/fuzz/findings/$target/" >&2
+    exit 1
+  fi
+  echo "fuzz $target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs in ${seconds} s"
+done

@@ -35,6 +35,12 @@ void shiftTime(std::int32_t &min, std::int32_t &sec, std::int16_t &ms, const Off
     ms = static_cast<std::int16_t>(total % 1000);
 }
 
+PrintedTime printedTime(std::int32_t min, std::int32_t sec, std::int16_t ms) {
+    PrintedTime t{min, sec, ms};
+    shiftTime(t.min, t.sec, t.ms, {});
+    return t;
+}
+
 void setEndBefore(Entry &e, const Entry &next) {
     std::int32_t min = next.StartMin;
     std::int32_t sec = next.StartSec;

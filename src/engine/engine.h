@@ -44,6 +44,15 @@ struct OffsetParts {
 std::optional<OffsetParts> splitOffset(double offset);
 // Adds the parts to a time and normalises it; a time that would fall before 0 becomes 0:00.000.
 void shiftTime(std::int32_t &min, std::int32_t &sec, std::int16_t &ms, const OffsetParts &by);
+// A time as a writer prints it: normalised as shiftTime leaves it. A reader keeps what the file
+// gives, such as 29 frames read at 25 frames a second as 1160 ms, and a field printed beyond its
+// width is no time of the format.
+struct PrintedTime {
+    std::int32_t min = 0;
+    std::int32_t sec = 0;
+    std::int16_t ms = 0;
+};
+PrintedTime printedTime(std::int32_t min, std::int32_t sec, std::int16_t ms);
 // The end of an entry derived from the next entry's start: that start less 9 ms, borrowing from the
 // seconds and minutes so that no field is negative (never before 0:00.000).
 void setEndBefore(Entry &e, const Entry &next);

@@ -62,12 +62,13 @@ void Engine::writeKRC(const std::filesystem::path &target) {
         out.line("<Lyric>");
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
+            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
             out.add("<line begin=\"");
-            out.number(e.StartMin, 2);
+            out.number(t.min, 2);
             out.add(":");
-            out.number(e.StartSec, 2);
+            out.number(t.sec, 2);
             out.add(".");
-            out.number(e.StartMs, 3);
+            out.number(t.ms, 3);
             out.add("\">");
             out.add(breaksToBlanks(e.Text));
             out.line("</line>");

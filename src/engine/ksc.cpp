@@ -45,11 +45,12 @@ std::string apostrophesDoubled(std::string_view s) {
 
 // mmm:ss.fff
 void appendKscTime(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms) {
-    out.number(min, 3);
+    const PrintedTime t = printedTime(min, sec, ms);
+    out.number(t.min, 3);
     out.add(":");
-    out.number(sec, 2);
+    out.number(t.sec, 2);
     out.add(".");
-    out.number(ms, 3);
+    out.number(t.ms, 3);
 }
 
 // Each ASCII letter and blank in brackets, an apostrophe as [''], every other character as it is.

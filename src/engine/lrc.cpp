@@ -185,12 +185,13 @@ void Engine::writeLRC(const std::filesystem::path &target) {
         }
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
+            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
             out.add("[");
-            out.number(e.StartMin, 2);
+            out.number(t.min, 2);
             out.add(":");
-            out.number(e.StartSec, 2);
+            out.number(t.sec, 2);
             out.add(".");
-            out.number(floorDiv(e.StartMs, 10), 2);
+            out.number(floorDiv(t.ms, 10), 2);
             out.add("]");
             out.lineWithBlanks(e.Text);
         }

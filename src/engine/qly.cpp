@@ -64,9 +64,10 @@ void Engine::writeQLY(const std::filesystem::path &target) {
         }
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
-            out.number(e.StartMin, 2);
+            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
+            out.number(t.min, 2);
             out.add(":");
-            out.number(e.StartSec, 2);
+            out.number(t.sec, 2);
             out.end();
             const std::string text = breaksToBlanks(e.Text);
             std::string_view rest = text;

@@ -35,11 +35,12 @@ void Engine::writeSNC(const std::filesystem::path &target) {
     write(Format::SNC, target, [&](LineWriter &out) {
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
+            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
             out.add(TimeMark);
-            out.number(floorDiv(e.StartMin, 60), 2);
-            out.number(mod(e.StartMin, 60), 2);
-            out.number(e.StartSec, 2);
-            out.number(floorDiv(e.StartMs, 10), 2);
+            out.number(floorDiv(t.min, 60), 2);
+            out.number(mod(t.min, 60), 2);
+            out.number(t.sec, 2);
+            out.number(floorDiv(t.ms, 10), 2);
             out.line(EndMark);
             out.line(breaksToBlanks(e.Text));
         }

@@ -98,13 +98,14 @@ namespace {
 template <class Fraction>
 void writeBlocks(LineWriter &out, const std::vector<Entry> &entries, int count, Fraction fraction) {
     const auto time = [&](char *p, std::int32_t min, std::int32_t sec, std::int16_t ms) {
-        p = putPadded(p, floorDiv(min, 60), 2);
+        const PrintedTime t = printedTime(min, sec, ms);
+        p = putPadded(p, floorDiv(t.min, 60), 2);
         *p++ = ':';
-        p = putPadded(p, mod(min, 60), 2);
+        p = putPadded(p, mod(t.min, 60), 2);
         *p++ = ':';
-        p = putPadded(p, sec, 2);
+        p = putPadded(p, t.sec, 2);
         *p++ = ',';
-        return fraction(p, ms);
+        return fraction(p, t.ms);
     };
     char line[160];
     for (int i = 1; i <= count; ++i) {

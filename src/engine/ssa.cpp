@@ -109,13 +109,14 @@ bool readSsaTime(std::string_view side, std::int32_t &min, std::int32_t &sec, st
 }
 
 void appendSsaTime(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms) {
-    out.number(floorDiv(min, 60));
+    const PrintedTime t = printedTime(min, sec, ms);
+    out.number(floorDiv(t.min, 60));
     out.add(":");
-    out.number(mod(min, 60), 2);
+    out.number(mod(t.min, 60), 2);
     out.add(":");
-    out.number(sec, 2);
+    out.number(t.sec, 2);
     out.add(".");
-    out.number(floorDiv(ms, 10), 2);
+    out.number(floorDiv(t.ms, 10), 2);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         attach(engine);
+        engine.ProgramFolder = dir;
         engine.LastLineMs = 5000;
         engine.FrameRate = 25;
     }

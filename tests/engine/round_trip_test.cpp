@@ -284,6 +284,47 @@ protected:
         engine.Duration = made.header.duration;
     }
 
+    // Writes the table with the carrier's writer and checks what its reader gives back.
+    void writeAndReadBack(const Carrier &c, const Made &made) {
+        const FormatPair &f = formatPair(c.pair);
+        engine.LastLineMs = LastLineMs;
+        load(made);
+        const auto file = dir / ("table" + std::string(f.extension));
+        f.write(engine, file);
+        ASSERT_TRUE(reported.empty()) << reported.front();
+        engine.clear();
+        (engine.*f.read)(file);
+        ASSERT_TRUE(reported.empty()) << reported.front();
+
+        const int written = static_cast<int>(made.entries.size());
+        ASSERT_EQ(engine.LineCount, written - c.lost);
+        std::vector<std::int64_t> starts;
+        for (int i = 0; i < written; ++i) {
+            std::int64_t start = msOf(startOf(made.entries[static_cast<std::size_t>(i)]));
+            if (i == 0 && start == 0)
+                start = c.zeroFirstStartMs;
+            starts.push_back(carried(c, start + c.startShift));
+        }
+        for (int i = 1; i <= engine.LineCount; ++i) {
+            const auto at = static_cast<std::size_t>(i - 1);
+            const Entry &want = made.entries[at];
+            const Entry &got = engine.Entries[at + 1];
+            const std::int64_t end = c.endsWritten ? carried(c, msOf(endOf(want)))
+                                     : i < written ? std::max<std::int64_t>(starts[at + 1] - 9, 0)
+                                                   : starts[at] + c.lastLasts;
+            const std::string text = c.text(want.Text).value();
+            if (startOf(got) != timeOf(starts[at]) || endOf(got) != timeOf(end) ||
+                got.Text != text) {
+                ADD_FAILURE() << "entry " << i << ": read " << startOf(got) << " to " << endOf(got)
+                              << " \"" << got.Text << "\", wanted " << timeOf(starts[at]) << " to "
+                              << timeOf(end) << " \"" << text << "\" (written " << startOf(want)
+                              << " to " << endOf(want) << " \"" << want.Text << "\")";
+                break;
+            }
+        }
+        EXPECT_EQ(headerOf(engine), engine.KeepHeader ? c.header(made.header) : Header{});
+    }
+
     // A written time as it reads back.
     std::int64_t carried(const Carrier &c, std::int64_t written) const {
         const std::int64_t t = std::max<std::int64_t>(written, 0);
@@ -302,57 +343,27 @@ protected:
 
 TEST_P(RoundTrip, GivesBackWhatTheFormatCarries) {
     const Carrier &c = GetParam();
-    const FormatPair &f = formatPair(c.pair);
     for (unsigned seed : {1u, 2u, 3u}) {
         for (int count : {1, 2, 3, 40, Engine::MaxEntry}) {
-            const std::string where = std::string(c.pair) + ", seed " + std::to_string(seed) +
-                                      ", " + std::to_string(count) + " entries";
-            SCOPED_TRACE(where);
-            const Made made = makeTable(c, seed, count);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(count) +
+                         " entries");
             engine.KeepHeader = seed != 3;
             engine.FrameRate = static_cast<std::int16_t>(seed == 2 ? 30 : 25);
-            engine.LastLineMs = LastLineMs;
-            load(made);
-            const auto file = dir / ("table" + std::string(f.extension));
-            f.write(engine, file);
-            ASSERT_TRUE(reported.empty()) << reported.front();
-            engine.clear();
-            (engine.*f.read)(file);
-            ASSERT_TRUE(reported.empty()) << reported.front();
-
-            const int written = static_cast<int>(made.entries.size());
-            ASSERT_EQ(engine.LineCount, written - c.lost);
-            std::vector<std::int64_t> starts;
-            for (int i = 0; i < written; ++i) {
-                const Entry &e = made.entries[static_cast<std::size_t>(i)];
-                std::int64_t start = msOf(startOf(e));
-                if (i == 0 && start == 0)
-                    start = c.zeroFirstStartMs;
-                starts.push_back(carried(c, start + c.startShift));
-            }
-            for (int i = 1; i <= engine.LineCount; ++i) {
-                const Entry &want = made.entries[static_cast<std::size_t>(i - 1)];
-                const Entry &got = engine.Entries[static_cast<std::size_t>(i)];
-                const std::int64_t start = starts[static_cast<std::size_t>(i - 1)];
-                const std::int64_t end =
-                    c.endsWritten ? carried(c, msOf(endOf(want)))
-                    : i < written
-                        ? std::max<std::int64_t>(starts[static_cast<std::size_t>(i)] - 9, 0)
-                        : start + c.lastLasts;
-                const std::string text = c.text(want.Text).value();
-                if (startOf(got) != timeOf(start) || endOf(got) != timeOf(end) ||
-                    got.Text != text) {
-                    ADD_FAILURE() << "entry " << i << ": read " << startOf(got) << " to "
-                                  << endOf(got) << " \"" << got.Text << "\", wanted "
-                                  << timeOf(start) << " to " << timeOf(end) << " \"" << text
-                                  << "\" (written " << startOf(want) << " to " << endOf(want)
-                                  << " \"" << want.Text << "\")";
-                    break;
-                }
-            }
-            EXPECT_EQ(headerOf(engine), engine.KeepHeader ? c.header(made.header) : Header{});
+            writeAndReadBack(c, makeTable(c, seed, count));
         }
     }
+}
+
+// A reader keeps the times a file gives: 29 frames read at 25 frames a second are 1160 ms. Every
+// writer prints such a time as the time it is.
+TEST_P(RoundTrip, WritesTimesBeyondTheirFieldsAsTheTimesTheyAre) {
+    const Carrier &c = GetParam();
+    engine.readSRT(std::filesystem::path(SORVANTA_TEST_DATA) / "frames-past-the-rate.srt");
+    ASSERT_TRUE(reported.empty());
+    ASSERT_EQ(startOf(engine.Entries[1]), (Time{0, 1, 1160}));
+    Made made;
+    made.entries.assign(engine.Entries.begin() + 1, engine.Entries.begin() + 1 + engine.LineCount);
+    writeAndReadBack(c, made);
 }
 
 void PrintTo(const Carrier &c, std::ostream *os) {
