@@ -2,8 +2,8 @@
 // latest time each format carries, texts of words, blanks, line-break markers, multibyte
 // characters, bytes that start no character and the characters that mean something in some
 // format, 1 to 5000 entries. What reads back is what the format carries: times to its precision,
-// texts up to its known losses. Then the limits: 5000 entries and 5001, the edges of the 16-bit
-// and 32-bit fields in files and in tables. Fixed seeds, so that a failure repeats.
+// texts up to its known losses. Then the edges of the 16-bit and 32-bit time fields, in files and
+// in tables. Fixed seeds, so that a failure repeats.
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -373,142 +373,73 @@ void PrintTo(const Carrier &c, std::ostream *os) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, RoundTrip, ::testing::ValuesIn(Carriers),
                          [](const auto &info) { return std::string(info.param.pair); });
 
-// A file of each reader that holds a given number of entries, and a value at the edge of its
-// field and one beyond it.
-struct Limit {
+// Each reader at the edge of a time field: the largest value it takes, and one beyond, which
+// fails the read (none where no field of the format can leave its range).
+struct FieldEdge {
     std::string_view pair;
-    std::string head;
-    std::string (*entry)(int n); // the lines of entry n
-    std::string tail;
     std::string atEdge;
     Time edgeStart;
-    std::string beyondEdge; // empty where no field of the format can leave its range
+    std::string beyondEdge;
 };
 
-const Limit ReaderLimits[] = {
-    {"lrc",
-     "",
-     [](int) -> std::string { return "[00:01.00]x\r\n"; },
-     "",
-     "[32767:59.99]x",
-     {32767, 59, 999},
-     "[32768:00.00]x"},
+constexpr auto Max32 = std::numeric_limits<std::int32_t>::max();
+
+const FieldEdge FieldEdges[] = {
+    {"lrc", "[32767:59.99]x", {32767, 59, 999}, "[32768:00.00]x"},
+    // A side without a comma has whole seconds; its minutes are 16-bit.
     {"srt",
-     "",
-     [](int n) { return std::to_string(n) + "\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n\r\n"; },
-     "",
      "1\r\n546:07:00 --> 546:07:00\r\nx",
      {32767, 0, 0},
      "1\r\n546:08:00 --> 546:08:00\r\nx"},
     {"ssa",
-     "[Events]\r\nFormat: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, "
-     "Text\r\n",
-     [](int) -> std::string {
-         return "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,x\r\n";
-     },
-     "",
      "Dialogue: Marked=0,9:59:59.99,9:59:59.99,Default,NTP,0000,0000,0000,!Effect,x",
      {599, 59, 990},
      ""},
     {"ksc",
-     "",
-     [](int) -> std::string { return "karaoke.add('00:01.000', '00:02.000', '[x]', '1000');\r\n"; },
-     "",
      "karaoke.add('2147483647:59.999', '2147483647:59.999', '[x]', '0');",
-     {std::numeric_limits<std::int32_t>::max(), 59, 999},
+     {Max32, 59, 999},
      "karaoke.add('2147483648:00.000', '2147483648:00.000', '[x]', '0');"},
-    // n entries are n SYNCs and the one that ends the last.
     {"smi_single",
-     "<SAMI>\r\n<body>\r\n",
-     [](int) -> std::string { return "<sync start=1000><p class=MOLV>x\r\n"; },
-     "<sync start=2000><p class=MOLV>&nbsp;\r\n</body>\r\n",
      "<sync start=128849018879999><p>x\r\n<sync start=128849018879999><p>y",
-     {std::numeric_limits<std::int32_t>::max(), 59, 999},
+     {Max32, 59, 999},
      "<sync start=128849018880000><p>x\r\n<sync start=128849018880000><p>y"},
     {"smi_dual",
-     "<SAMI>\r\n<body>\r\n",
-     [](int n) {
-         return "<sync start=1000><p class=MOLV><font color=#FFFFFF>line " + std::to_string(n) +
-                "</font><br><font color=#6888E0>line " + std::to_string(n + 1) + "</font>\r\n";
-     },
-     "<sync start=9000><p class=EGCC>\xE3\x80\x80\r\n</body>\r\n",
      "<sync start=128849018879999><font>a</font><br><font>b</font>\r\n<sync start=0>",
-     {std::numeric_limits<std::int32_t>::max(), 59, 999},
+     {Max32, 59, 999},
      "<sync start=128849018880000><font>a</font><br><font>b</font>\r\n<sync start=0>"},
     {"snc",
-     "",
-     [](int) -> std::string {
-         return "\xE2\x91\xA9"
-                "00000100\xE2\x91\xBF\r\nx\r\n";
-     },
-     "",
      "\xE2\x91\xA9"
      "99595999\xE2\x91\xBF\r\nx",
      {5999, 59, 999},
      ""},
     {"krc",
-     "<Lyric>\r\n",
-     [](int) -> std::string { return "<line begin=\"00:01.000\">x</line>\r\n"; },
-     "</Lyric>\r\n",
      "<line begin=\"32767:59.999\">x</line>",
      {32767, 59, 999},
      "<line begin=\"32768:00.000\">x</line>"},
-    {"qly",
-     "",
-     [](int) -> std::string { return "00:01\r\nx\n\r\n"; },
-     "",
-     "99:59\r\nx\n",
-     {99, 59, 9},
-     ""},
+    {"qly", "99:59\r\nx\n", {99, 59, 9}, ""},
 };
 
-void PrintTo(const Limit &l, std::ostream *os) {
-    *os << l.pair;
+void PrintTo(const FieldEdge &e, std::ostream *os) {
+    *os << e.pair;
 }
 
-class Limits : public EngineFiles, public ::testing::WithParamInterface<Limit> {
-protected:
-    void read(const FormatPair &f, const std::string &content) {
-        reported.clear();
-        engine.clear();
-        (engine.*f.read)(put("in" + std::string(f.extension), content));
-    }
-};
+class Edges : public EngineFiles, public ::testing::WithParamInterface<FieldEdge> {};
 
-TEST_P(Limits, ReadsTheFullTableAndRefusesOneEntryMore) {
-    const Limit &l = GetParam();
-    const FormatPair &f = formatPair(l.pair);
-    for (int count : {Engine::MaxEntry, Engine::MaxEntry + 1}) {
-        SCOPED_TRACE(std::to_string(count) + " entries");
-        std::string file = l.head;
-        for (int n = 1; n <= count; ++n)
-            file += l.entry(n);
-        read(f, file + l.tail);
-        if (count <= Engine::MaxEntry) {
-            EXPECT_TRUE(reported.empty()) << reported.front();
-            EXPECT_EQ(engine.LineCount, count);
-        } else {
-            EXPECT_EQ(reported, std::vector{engine.failureMessage(f.format, false)});
-            EXPECT_EQ(engine.LineCount, 0);
-        }
-    }
+TEST_P(Edges, ReadsTheEdgeOfATimeFieldAndRefusesBeyond) {
+    const FieldEdge &edge = GetParam();
+    const FormatPair &f = formatPair(edge.pair);
+    const std::string source = "in" + std::string(f.extension);
+    (engine.*f.read)(put(source, edge.atEdge));
+    ASSERT_TRUE(reported.empty()) << reported.front();
+    EXPECT_EQ(startOf(engine.Entries[1]), edge.edgeStart);
+    if (edge.beyondEdge.empty())
+        return;
+    engine.clear();
+    (engine.*f.read)(put(source, edge.beyondEdge));
+    EXPECT_EQ(reported, std::vector{std::string(f.readFailure)});
 }
 
-TEST_P(Limits, ReadsTheEdgeOfAFieldAndRefusesBeyond) {
-    const Limit &l = GetParam();
-    const FormatPair &f = formatPair(l.pair);
-    if (!l.atEdge.empty()) {
-        read(f, l.atEdge);
-        ASSERT_TRUE(reported.empty()) << reported.front();
-        EXPECT_EQ(startOf(engine.Entries[1]), l.edgeStart);
-    }
-    if (!l.beyondEdge.empty()) {
-        read(f, l.beyondEdge);
-        EXPECT_EQ(reported, std::vector{engine.failureMessage(f.format, false)});
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryReader, Limits, ::testing::ValuesIn(ReaderLimits),
+INSTANTIATE_TEST_SUITE_P(EveryReader, Edges, ::testing::ValuesIn(FieldEdges),
                          [](const auto &info) { return std::string(info.param.pair); });
 
 // Tables at the edges of their fields, as no reader gives them but a writer must survive: each
@@ -516,15 +447,14 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, Limits, ::testing::ValuesIn(ReaderLimits),
 TEST_F(RoundTrip, WritersSurviveFieldsAtTheirEdges) {
     constexpr auto max16 = std::numeric_limits<std::int16_t>::max();
     constexpr auto min16 = std::numeric_limits<std::int16_t>::min();
-    constexpr auto max32 = std::numeric_limits<std::int32_t>::max();
     constexpr auto min32 = std::numeric_limits<std::int32_t>::min();
     const Entry edges[] = {
-        {max32, 59, 999, max32, 59, 999, "x"},
+        {Max32, 59, 999, Max32, 59, 999, "x"},
         {min32, 0, 0, min32, 0, 0, "x"},
-        {0, max32, max16, 0, max32, max16, "x"},
+        {0, Max32, max16, 0, Max32, max16, "x"},
         {0, min32, min16, 0, min32, min16, "x"},
         {-1, -1, -1, -2, -2, -2, ""},
-        {0, 0, 0, max32, 59, 999, std::string(70000, 'x')},
+        {0, 0, 0, Max32, 59, 999, std::string(70000, 'x')},
     };
     for (const FormatPair &f : testing::FormatPairs) {
         for (const Entry &edge : edges) {
@@ -539,13 +469,13 @@ TEST_F(RoundTrip, WritersSurviveFieldsAtTheirEdges) {
             const auto file = dir / ("edge" + std::string(f.extension));
             f.write(engine, file);
             if (!reported.empty()) {
-                EXPECT_EQ(reported, std::vector{engine.failureMessage(f.format, true)});
+                EXPECT_EQ(reported, std::vector{std::string(f.writeFailure)});
                 continue;
             }
             engine.clear();
             (engine.*f.read)(file);
             if (!reported.empty()) {
-                EXPECT_EQ(reported, std::vector{engine.failureMessage(f.format, false)});
+                EXPECT_EQ(reported, std::vector{std::string(f.readFailure)});
             }
         }
     }

@@ -55,7 +55,7 @@ bool readChecked(Engine &e, const FormatPair &f, const fs::path &source, const i
         return true;
     }
     require(reports == 1, "a failed read reports once", e);
-    require(e.Message == e.failureMessage(f.format, false), "the reader's own message", e);
+    require(e.Message == f.readFailure, "the reader's own message", e);
     require(e.LineCount == 0, "a failed read leaves LineCount cleared", e);
     return false;
 }
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     f.write(e, written);
     if (e.WriteFailed) {
         require(reports == 1, "a failed write reports once", e);
-        require(e.Message == e.failureMessage(f.format, true), "the writer's own message", e);
+        require(e.Message == f.writeFailure, "the writer's own message", e);
         for (const auto &entry : fs::directory_iterator(dir))
             require(entry.path().filename().string().find("written") == std::string::npos,
                     "a failed write leaves no file behind", e);

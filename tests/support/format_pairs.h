@@ -13,33 +13,45 @@ namespace sorvanta::testing {
 
 struct FormatPair {
     std::string_view name;
-    Format format;
     std::string_view extension;
     void (Engine::*read)(const std::filesystem::path &);
     void (*write)(Engine &, const std::filesystem::path &);
+    // The failure messages of the reader and the writer (of the single-file instance).
+    std::string_view readFailure;
+    std::string_view writeFailure;
 };
 
 inline constexpr FormatPair FormatPairs[] = {
-    {"lrc", Format::LRC, ".lrc", &Engine::readLRC,
-     [](Engine &e, const std::filesystem::path &p) { e.writeLRC(p); }},
-    {"srt", Format::SRT, ".srt", &Engine::readSRT,
-     [](Engine &e, const std::filesystem::path &p) { e.writeSRT(p); }},
-    {"srt_frames", Format::SRT, ".srt", &Engine::readSRT,
-     [](Engine &e, const std::filesystem::path &p) { e.writeSRTframe(p); }},
-    {"ssa", Format::SSA, ".ssa", &Engine::readSSA,
-     [](Engine &e, const std::filesystem::path &p) { e.writeSSA(p); }},
-    {"ksc", Format::KSC, ".ksc", &Engine::readKSC,
-     [](Engine &e, const std::filesystem::path &p) { e.writeKSC(p); }},
-    {"smi_single", Format::SMI, ".smi", &Engine::readSMI,
-     [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 1); }},
-    {"smi_dual", Format::SMI, ".smi", &Engine::readSMI,
-     [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 2); }},
-    {"snc", Format::SNC, ".snc", &Engine::readSNC,
-     [](Engine &e, const std::filesystem::path &p) { e.writeSNC(p); }},
-    {"krc", Format::KRC, ".krc", &Engine::readKRC,
-     [](Engine &e, const std::filesystem::path &p) { e.writeKRC(p); }},
-    {"qly", Format::QLY, ".qly", &Engine::readQLY,
-     [](Engine &e, const std::filesystem::path &p) { e.writeQLY(p); }},
+    {"lrc", ".lrc", &Engine::readLRC,
+     [](Engine &e, const std::filesystem::path &p) { e.writeLRC(p); },
+     "Unsupported Source LRC File!", "Error writing LRC File!"},
+    {"srt", ".srt", &Engine::readSRT,
+     [](Engine &e, const std::filesystem::path &p) { e.writeSRT(p); },
+     "Unsupported Source SRT File!", "Error writing SRT File!"},
+    {"srt_frames", ".srt", &Engine::readSRT,
+     [](Engine &e, const std::filesystem::path &p) { e.writeSRTframe(p); },
+     "Unsupported Source SRT File!", "Error writing SRT File!"},
+    {"ssa", ".ssa", &Engine::readSSA,
+     [](Engine &e, const std::filesystem::path &p) { e.writeSSA(p); },
+     "Unsupported Source SSA File!", "Error writing SSA File!"},
+    {"ksc", ".ksc", &Engine::readKSC,
+     [](Engine &e, const std::filesystem::path &p) { e.writeKSC(p); },
+     "Unsupported Source KSC File!", "Error writing KSC File!"},
+    {"smi_single", ".smi", &Engine::readSMI,
+     [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 1); },
+     "Unsupported Source SMI File!", "Error writing SMI File!"},
+    {"smi_dual", ".smi", &Engine::readSMI,
+     [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 2); },
+     "Unsupported Source SMI File!", "Error writing SMI File!"},
+    {"snc", ".snc", &Engine::readSNC,
+     [](Engine &e, const std::filesystem::path &p) { e.writeSNC(p); },
+     "Unsupported Source SNC File!", "Error writing SNC File!"},
+    {"krc", ".krc", &Engine::readKRC,
+     [](Engine &e, const std::filesystem::path &p) { e.writeKRC(p); },
+     "Unsupported Source KRC File!", "Error writing KRC File!"},
+    {"qly", ".qly", &Engine::readQLY,
+     [](Engine &e, const std::filesystem::path &p) { e.writeQLY(p); },
+     "Unsupported Source QLY File!", "Error writing QLY File!"},
 };
 
 inline const FormatPair &formatPair(std::string_view name) {
