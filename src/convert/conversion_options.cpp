@@ -43,8 +43,10 @@ void loadCheck(Services &services, std::string_view key, CheckBox &box) {
 } // namespace
 
 TakenOptions takeOptions(Engine &engine, const OptionControls &controls) {
+    // Seconds to milliseconds by moving the point in the typed digits, so that 1.005 s is 1005 ms
+    // (1.005 × 1000 in binary is 1004.99…); a real fraction of a millisecond is still cut off.
     // Checked before it is stored, so that a duration of any size meets the range check.
-    const double lastLineMs = intFloor(numericValue(controls.lastLine.text()) * 1000);
+    const double lastLineMs = intFloor(numericValueShifted(controls.lastLine.text(), 3));
     const bool lastLineInRange = lastLineMs >= 0 && lastLineMs <= MaxLastLineMs;
     if (lastLineInRange)
         engine.LastLineMs = static_cast<std::int32_t>(lastLineMs);

@@ -65,8 +65,12 @@ std::string shortest(double v, int precision) {
 } // namespace
 
 double numericValue(std::string_view text) {
+    return numericValueShifted(text, 0);
+}
+
+double numericValueShifted(std::string_view text, int places) {
     // Most texts are a few plain digits: read them straight.
-    {
+    if (places == 0) {
         std::size_t i = 0;
         std::int64_t whole = 0;
         while (i < text.size() && i < 15 && digit(text[i]))
@@ -116,7 +120,8 @@ double numericValue(std::string_view text) {
     }
     if (digits == 0)
         return 0;
-    int exponent = 0;
+    // The shift goes into the decimal exponent: the value is rounded once, from the digits.
+    long long exponent = places;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         while (j < text.size() && ignored(text[j]))
@@ -132,11 +137,14 @@ double numericValue(std::string_view text) {
                     exp += text[j];
             }
         if (any) {
-            number += "e" + exp;
+            long long written = 0;
             const char *first = exp.data() + (exp.front() == '+' ? 1 : 0);
-            std::from_chars(first, exp.data() + exp.size(), exponent);
+            std::from_chars(first, exp.data() + exp.size(), written);
+            exponent += written;
         }
     }
+    if (exponent != 0)
+        number += "e" + std::to_string(exponent);
     double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {

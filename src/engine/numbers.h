@@ -13,6 +13,10 @@ namespace sorvanta {
 // the longest leading number (optional sign, digits, optional point and digits, optional exponent);
 // 0 when the text starts with no number. A value too large for a double is infinite.
 double numericValue(std::string_view text);
+// The numeric value of a text with its decimal point moved `places` to the right, read from the
+// text's own digits: "1.005" moved 3 places is exactly 1005, where 1.005 × 1000 in binary floating
+// point falls just below it.
+double numericValueShifted(std::string_view text, int places);
 
 // Rounded to the nearest whole number, ties to the even one; nullopt outside the type's range
 // (and for an infinite or undefined value).

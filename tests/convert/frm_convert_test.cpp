@@ -167,7 +167,7 @@ TEST_F(FrmConvertTest, UnsupportedSourceIsRefusedAfterTheOverwriteQuestion) {
     EXPECT_EQ(readBytes(song("notes.txt")), "old");
 }
 
-TEST_F(FrmConvertTest, OptionValuesAtTheEdgesAreAccepted) {
+TEST_F(FrmConvertTest, OptionValuesReachTheWrittenTimes) {
     // The last entry shows the last-line duration; a start at 0.999 s shows the frame rate.
     writeBytes(song("edge.lrc"), "[00:00.99]a\r\n");
     const struct {
@@ -178,6 +178,14 @@ TEST_F(FrmConvertTest, OptionValuesAtTheEdgesAreAccepted) {
     } cases[] = {
         {"3600", "25", TargetSrt, "1\r\n00:00:00,999 --> 01:00:00,999\r\na\r\n\r\n"},
         {"0", "25", TargetSrt, "1\r\n00:00:00,999 --> 00:00:00,999\r\na\r\n\r\n"},
+        // Exactly the milliseconds typed, though binary floating point has none of these values.
+        {"1.005", "25", TargetSrt, "1\r\n00:00:00,999 --> 00:00:02,004\r\na\r\n\r\n"},
+        {"2.01", "25", TargetSrt, "1\r\n00:00:00,999 --> 00:00:03,009\r\na\r\n\r\n"},
+        {"4.007", "25", TargetSrt, "1\r\n00:00:00,999 --> 00:00:05,006\r\na\r\n\r\n"},
+        {"3599.999", "25", TargetSrt, "1\r\n00:00:00,999 --> 01:00:00,998\r\na\r\n\r\n"},
+        // A fraction of a millisecond is cut off.
+        {"1.0004", "25", TargetSrt, "1\r\n00:00:00,999 --> 00:00:01,999\r\na\r\n\r\n"},
+        {"1.0009999", "25", TargetSrt, "1\r\n00:00:00,999 --> 00:00:01,999\r\na\r\n\r\n"},
         {"0", "30", TargetSrtFrames, "1\r\n00:00:00,29 --> 00:00:00,29\r\na\r\n\r\n"},
         {"0", "25.4", TargetSrtFrames, "1\r\n00:00:00,24 --> 00:00:00,24\r\na\r\n\r\n"},
     };

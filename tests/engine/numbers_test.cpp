@@ -41,9 +41,41 @@ TEST(Numbers, NumericValueTakesTheLongestLeadingNumber) {
         {"-1e400", -INFINITY},
         {"1e-400", 0},
         {"0.0001e400", INFINITY},
+        {"1e99999999999", INFINITY},
+        {"1e-99999999999", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, NumericValueShiftedMovesThePointInTheDigits) {
+    struct Case {
+        std::string text;
+        int places;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"1.005", 3, 1005},
+        {"2.01", 3, 2010},
+        {"4.007", 3, 4007},
+        {"3600.001", 3, 3600001},
+        {"0.001", 3, 1},
+        {"1.0004", 3, 1000.4},
+        {"5", 3, 5000},
+        {"12:", 3, 12000},
+        {"- 1.5", 3, -1500},
+        {"1.5e-3", 3, 1.5},
+        {"2e", 3, 2000},
+        {"", 3, 0},
+        {"abc", 3, 0},
+        {"1e306", 3, INFINITY},
+        {"1e-99999999999", 3, 0},
+        {"1500", -3, 1.5},
+        {"1.005", 0, 1.005},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numericValueShifted(c.text, c.places), c.value)
+            << '"' << c.text << "\" " << c.places;
 }
 
 TEST(Numbers, NumericValueIgnoresTheLocale) {
