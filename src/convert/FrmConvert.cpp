@@ -86,20 +86,21 @@ FrmConvert::FrmConvert() {
         type.setTransparent(true);
     }
     LblTipTitle.move(360, 3480, 1200, 300);
-    LblTip.move(360, 3810, 5040, 1980);
-    LblOptionTip.move(5760, 3480, 2280, 300);
+    LblTip.move(360, 3810, 4920, 1980);
+    // The option column: the header button wide enough for "Remove Header Info".
+    LblOptionTip.move(5520, 3480, 2280, 300);
     LblSmiOptions.move(8160, 3480, 1110, 300);
     LblSmiOptions.setFontUnderline(true);
-    LblTipLastline.move(5760, 3960, 2580, 300);
+    LblTipLastline.move(5520, 3960, 2760, 300);
     TxtLastline.move(8400, 3900, 870, 360);
     TxtLastline.setAlignment(Alignment::Center);
-    LblTipFrame.move(5760, 4440, 2580, 300);
+    LblTipFrame.move(5520, 4440, 2760, 300);
     TxtFrame.move(8400, 4380, 870, 360);
     TxtFrame.setAlignment(Alignment::Center);
-    ChkHeader.move(5760, 4920, 1680, 420);
-    ChkOffset.move(7590, 4920, 1680, 420);
-    CmdStart.move(5760, 5520, 1680, 480);
-    CmdExit.move(7590, 5520, 1680, 480);
+    ChkHeader.move(5520, 4920, 2100, 420);
+    ChkOffset.move(7740, 4920, 1530, 420);
+    CmdStart.move(5520, 5520, 2100, 480);
+    CmdExit.move(7740, 5520, 1530, 480);
     for (Label *label : {&LblInTip, &LblOutTip, &LblTypeTip, &LblTipTitle, &LblTip, &LblOptionTip,
                          &LblSmiOptions, &LblTipLastline, &LblTipFrame}) {
         label->setForeColor(White);

@@ -62,6 +62,7 @@ Color FormatVBString(std::string_view text) {
 
 FrmSmiSettings::FrmSmiSettings() {
     setBorderStyle(BorderStyle::Sizable);
+    setPicture("tool.png");
     move(0, 0, 4695, 3090);
 
     LblTitle.move(120, 120, 4335, 375);
@@ -69,7 +70,8 @@ FrmSmiSettings::FrmSmiSettings() {
     LblTitle.setFontBold(true);
     LblTitle.setAlignment(Alignment::Center);
     CmdSetFont.move(120, 600, 1095, 375);
-    LblFont.move(1335, 645, 3120, 300);
+    // Two lines, for a long font name with its size and style.
+    LblFont.move(1335, 630, 3120, 480);
     LblC1.move(120, 1140, 1335, 255);
     LblC2.move(1620, 1140, 1335, 255);
     LblC3.move(3120, 1140, 1335, 255);
@@ -78,6 +80,10 @@ FrmSmiSettings::FrmSmiSettings() {
     CmdColor3.move(3120, 1440, 1335, 375);
     CmdOK.move(1935, 2100, 1215, 420);
     CmdReset.move(3240, 2100, 1215, 420);
+    for (Label *label : {&LblTitle, &LblFont, &LblC1, &LblC2, &LblC3}) {
+        label->setForeColor(rgb(255, 255, 255));
+        label->setTransparent(true);
+    }
     for (Label *option : {&LblFontname, &LblFontsize, &LblBold, &LblItalic, &LblReturnC1,
                           &LblReturnC2, &LblReturnC3})
         option->setVisible(false);

@@ -1,4 +1,5 @@
 #include "convert/FrmConvert.h"
+#include "convert/FrmSmiSettings.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
@@ -8,12 +9,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -21,6 +24,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace sorvanta {
 namespace {
@@ -75,6 +79,74 @@ std::string pressAndAnswer(QPushButton *button) {
     });
     button->click();
     return shown;
+}
+
+// The texts of the window that the real widgets cut: a caption wider than its button less the
+// style's margins, a one-line label narrower than its text, a wrapped one lower than its lines.
+std::vector<std::string> cutTexts(const Form &form) {
+    std::vector<std::string> cut;
+    for (const Control *control : form.controls()) {
+        QWidget *w = QtBackend::windowOf(&form)->controlWidget(control)->widget();
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        const auto *label = qobject_cast<QLabel *>(w);
+        if (!w->isVisible() || !(button || label))
+            continue;
+        const QString text = button ? button->text() : label->text();
+        const int margins =
+            button ? 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) : 0;
+        const bool fits = label && label->wordWrap()
+                              ? label->heightForWidth(label->width()) <= label->height()
+                              : w->fontMetrics().horizontalAdvance(text) <= w->width() - margins;
+        if (!fits)
+            cut.push_back(text.toStdString());
+    }
+    return cut;
+}
+
+TEST(ConvertWindowQt, EveryCaptionFits) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeBytes(fs::path(folder.path().toStdString()) / "help.chm", "");
+    TestQtApp app(folder.path().toStdString());
+    // A long font name in the summary of the SMI options.
+    writeBytes(fs::path(folder.path().toStdString()) / "user.ini",
+               "[SMIOptions]\r\nFontName=DejaVu Sans Condensed\r\nFontSize=10.5\r\n"
+               "FontBold=1\r\nFontItalic=1\r\n");
+    FrmConvert &w = app.show<FrmConvert>();
+    EXPECT_EQ(cutTexts(w), std::vector<std::string>{});
+    // The other captions of the two option buttons, and every type's tip.
+    w.ChkHeader.click();
+    w.ChkOffset.click();
+    for (Label &type : w.LblType) {
+        type.mouseMove(10, 10);
+        EXPECT_EQ(cutTexts(w), std::vector<std::string>{});
+    }
+    w.LblSmiOptions.click();
+    EXPECT_EQ(cutTexts(app.form<FrmSmiSettings>()), std::vector<std::string>{});
+    app.form<FrmSmiSettings>().unload();
+    w.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ConvertWindowQt, SmiColourButtonsShowTheirColoursExactly) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TestQtApp app(folder.path().toStdString());
+    FrmSmiSettings &d = app.show<FrmSmiSettings>();
+    const struct {
+        Button &button;
+        const char *color;
+    } cases[] = {
+        {d.CmdColor1, "#ffffff"},
+        {d.CmdColor2, "#6888e0"},
+        {d.CmdColor3, "#000000"},
+    };
+    for (const auto &c : cases) {
+        QWidget *button = widget<QPushButton>(c.button);
+        EXPECT_EQ(button->grab().toImage().pixelColor(button->rect().center()).name(), c.color);
+    }
+    d.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ConvertWindowQt, ConvertsThroughTheRealWidgets) {

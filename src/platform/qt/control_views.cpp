@@ -257,12 +257,25 @@ public:
             button_->setText(qt(control_->text()));
         else
             ControlWidget::changed(what);
+        if (what == Property::BackColor && control_)
+            showBackColor();
     }
 
 protected:
     bool clickOnRelease() const override { return false; }
 
 private:
+    // The style shades a button's own colour; a button given a colour shows exactly that one.
+    void showBackColor() {
+        const Color color = control_->backColor();
+        button_->setStyleSheet(
+            isDefaultColor(color)
+                ? QString()
+                : QString("QPushButton { background-color: %1; border: 1px solid gray; }"
+                          "QPushButton:pressed { border: 2px inset gray; }")
+                      .arg(qt(color).name()));
+    }
+
     QPushButton *button_;
 };
 
