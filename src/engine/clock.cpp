@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/engine.h"
 #include "engine/numbers.h"
 #include "engine/text.h"
 
@@ -56,6 +57,18 @@ bool parseClock(std::string_view text, int hundredthsBias, bool shortNumbers, st
         return false;
     const double minutes = count == 3 ? numbers[0] * 60 + numbers[1] : numbers[0];
     return storeClock(minutes, numbers[count - 1], fraction, min, sec, ms);
+}
+
+void appendClock(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms, int minWidth,
+                 int fractionWidth) {
+    const PrintedTime t = printedTime(min, sec, ms);
+    out.number(t.min, minWidth);
+    out.add(":");
+    out.number(t.sec, 2);
+    if (fractionWidth == 0)
+        return;
+    out.add(".");
+    out.number(fractionWidth == 2 ? floorDiv(t.ms, 10) : t.ms, fractionWidth);
 }
 
 } // namespace sorvanta

@@ -1,10 +1,13 @@
-// Time texts as readers find them, stored into the time fields of an entry.
+// Time texts as readers find them, stored into the time fields of an entry, and as the karaoke
+// formats' writers print them.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace sorvanta {
+
+class LineWriter;
 
 // Stores minutes and seconds rounded to whole numbers and milliseconds rounded to 16 bits. False,
 // storing nothing, when a value leaves its field's range.
@@ -18,5 +21,10 @@ bool storeClock(double minutes, double seconds, double millis, std::int32_t &min
 // minutes. False for any other form or a value out of its field's range, storing nothing.
 bool parseClock(std::string_view text, int hundredthsBias, bool shortNumbers, std::int32_t &min,
                 std::int32_t &sec, std::int16_t &ms);
+
+// Minutes ("0"-padded to `minWidth` digits), ":" and two-digit seconds of the time normalised as
+// writers print it; then, for a `fractionWidth` of 2 or 3, "." and its hundredths or milliseconds.
+void appendClock(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms, int minWidth,
+                 int fractionWidth);
 
 } // namespace sorvanta

@@ -62,13 +62,8 @@ void Engine::writeKRC(const std::filesystem::path &target) {
         out.line("<Lyric>");
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
-            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
             out.add("<line begin=\"");
-            out.number(t.min, 2);
-            out.add(":");
-            out.number(t.sec, 2);
-            out.add(".");
-            out.number(t.ms, 3);
+            appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 3);
             out.add("\">");
             out.add(breaksToBlanks(e.Text));
             out.line("</line>");

@@ -43,16 +43,6 @@ std::string apostrophesDoubled(std::string_view s) {
     return replaceAll(s, "'", "''");
 }
 
-// mmm:ss.fff
-void appendKscTime(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms) {
-    const PrintedTime t = printedTime(min, sec, ms);
-    out.number(t.min, 3);
-    out.add(":");
-    out.number(t.sec, 2);
-    out.add(".");
-    out.number(t.ms, 3);
-}
-
 // Each ASCII letter and blank in brackets, an apostrophe as [''], every other character as it is.
 void appendSyllables(LineWriter &out, std::string_view text) {
     for (char c : text) {
@@ -152,9 +142,9 @@ void Engine::writeKSC(const std::filesystem::path &target) {
                                        (std::int64_t{e.EndSec} - e.StartSec) * 1000 +
                                        (e.EndMs - e.StartMs);
             out.add("karaoke.add('");
-            appendKscTime(out, e.StartMin, e.StartSec, e.StartMs);
+            appendClock(out, e.StartMin, e.StartSec, e.StartMs, 3, 3);
             out.add("', '");
-            appendKscTime(out, e.EndMin, e.EndSec, e.EndMs);
+            appendClock(out, e.EndMin, e.EndSec, e.EndMs, 3, 3);
             out.add("', '");
             appendSyllables(out, e.Text);
             out.add("', '");

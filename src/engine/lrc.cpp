@@ -1,6 +1,7 @@
 // LRC: header tags, then lines with a run of time tags in front of their text.
 #include <algorithm>
 
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/numbers.h"
 
@@ -185,13 +186,8 @@ void Engine::writeLRC(const std::filesystem::path &target) {
         }
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
-            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
             out.add("[");
-            out.number(t.min, 2);
-            out.add(":");
-            out.number(t.sec, 2);
-            out.add(".");
-            out.number(floorDiv(t.ms, 10), 2);
+            appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 2);
             out.add("]");
             out.lineWithBlanks(e.Text);
         }

@@ -1,5 +1,6 @@
 // QLY: a time line "mm:ss" per lyric line, then its text in pieces of at most 12 characters. A
 // text that fits one piece ends in a line feed inside its line, which marks it complete.
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/numbers.h"
 
@@ -64,10 +65,7 @@ void Engine::writeQLY(const std::filesystem::path &target) {
         }
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
-            const PrintedTime t = printedTime(e.StartMin, e.StartSec, e.StartMs);
-            out.number(t.min, 2);
-            out.add(":");
-            out.number(t.sec, 2);
+            appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 0);
             out.end();
             const std::string text = breaksToBlanks(e.Text);
             std::string_view rest = text;
