@@ -183,6 +183,9 @@ private:
     // Ends of entries 1 to count - 1 from the next start, and of entry count LastLineMs after
     // its start.
     void deriveEnds(int count);
+    // The song's data as the plain-text formats write it: "Song:", "Singer:", "Album:" and
+    // "Editor:" lines with the header fields that are not empty.
+    void songLines(LineWriter &out) const;
     // Frames per second of frame-counted SRT times as this instance reads them.
     int readFrameRate() const;
 

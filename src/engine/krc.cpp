@@ -51,11 +51,10 @@ void Engine::writeKRC(const std::filesystem::path &target) {
     write(Format::KRC, target, [&](LineWriter &out) {
         out.line("<song>");
         if (KeepHeader) {
-            for (const auto &[tag, value] :
-                 {std::pair{"title", &Title}, std::pair{"singer", &Artist},
-                  std::pair{"album", &Album}, std::pair{"name", &Editor}})
-                if (!value->empty())
-                    out.line("<" + std::string(tag) + ">" + *value + "</" + tag + ">");
+            out.headerLine("<title>", Title, "</title>");
+            out.headerLine("<singer>", Artist, "</singer>");
+            out.headerLine("<album>", Album, "</album>");
+            out.headerLine("<name>", Editor, "</name>");
         }
         out.line("</song>");
         out.line("");

@@ -56,13 +56,8 @@ void Engine::readQLY(const std::filesystem::path &source) {
 
 void Engine::writeQLY(const std::filesystem::path &target) {
     write(Format::QLY, target, [&](LineWriter &out) {
-        if (KeepHeader) {
-            for (const auto &[label, value] :
-                 {std::pair{"Song:", &Title}, std::pair{"Singer:", &Artist},
-                  std::pair{"Album:", &Album}, std::pair{"Editor:", &Editor}})
-                if (!value->empty())
-                    out.line(label + *value);
-        }
+        if (KeepHeader)
+            songLines(out);
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
             appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 0);
