@@ -42,7 +42,7 @@ void Engine::writeSNC(const std::filesystem::path &target) {
             out.number(t.sec, 2);
             out.number(floorDiv(t.ms, 10), 2);
             out.line(EndMark);
-            out.line(breaksToBlanks(e.Text));
+            out.lineWithBlanks(e.Text);
         }
     });
 }
