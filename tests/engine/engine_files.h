@@ -14,62 +14,6 @@
 
 namespace sorvanta {
 
-class EngineFiles : public testing::Test {
-protected:
-    void SetUp() override {
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("sorvanta-engine-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-               "-" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        attach(engine);
-        engine.ProgramFolder = dir;
-        engine.LastLineMs = 5000;
-        engine.FrameRate = 25;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void attach(Engine &e) {
-        e.ErrHandler = [this, &e] { reported.push_back(e.Message); };
-    }
-
-    static std::string bytes(const std::filesystem::path &p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static std::string fixture(const std::string &name) {
-        return bytes(std::filesystem::path(SORVANTA_TEST_DATA) / name);
-    }
-    std::filesystem::path put(const std::string &name, const std::string &content) {
-        const auto path = dir / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-    std::size_t filesInDir() const {
-        return static_cast<std::size_t>(
-            std::distance(std::filesystem::directory_iterator(dir), {}));
-    }
-
-    // The order of one conversion in the conversion windows.
-    template <class Read, class Write>
-    void convert(Engine &e, const std::filesystem::path &source, Read read,
-                 const std::filesystem::path &target, Write write) {
-        e.clear();
-        (e.*read)(source);
-        ASSERT_FALSE(e.ConvertFailed) << e.Message;
-        if (e.KeepOffset)
-            e.doOffset(e.Offset);
-        e.check10();
-        (e.*write)(target);
-        ASSERT_FALSE(e.WriteFailed) << e.Message;
-    }
-
-    std::filesystem::path dir;
-    Engine engine;
-    std::vector<std::string> reported;
-};
-
 struct Time {
     std::int32_t min = 0, sec = 0;
     std::int16_t ms = 0;
@@ -108,6 +52,88 @@ inline void expectEntries(const Engine &e, const std::vector<Expected> &want,
         EXPECT_EQ(got.Text, want[i].text) << where << ", entry " << i + 1;
     }
 }
+
+class EngineFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("sorvanta-engine-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+               "-" + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        attach(engine);
+        engine.ProgramFolder = dir;
+        engine.LastLineMs = 5000;
+        engine.FrameRate = 25;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void attach(Engine &e) {
+        e.ErrHandler = [this, &e] { reported.push_back(e.Message); };
+    }
+
+    static std::string bytes(const std::filesystem::path &p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::string fixture(const std::string &name) {
+        return bytes(std::filesystem::path(SORVANTA_TEST_DATA) / name);
+    }
+    std::filesystem::path put(const std::string &name, const std::string &content) {
+        const auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::size_t filesInDir() const {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir), {}));
+    }
+
+    using Reader = void (Engine::*)(const std::filesystem::path &);
+
+    // Each file, read into a cleared table, gives the entries of its case, and no failure.
+    void expectReads(Reader read, const std::vector<ReadCase> &cases) {
+        for (const auto &c : cases) {
+            engine.clear();
+            (engine.*read)(put("in", c.file));
+            EXPECT_FALSE(engine.ConvertFailed) << c.file;
+            expectEntries(engine, c.entries, testing::PrintToString(c.file));
+        }
+        EXPECT_TRUE(reported.empty());
+    }
+    // Each file fails the read once through the sink with the message, and sets no count.
+    void expectRejects(Reader read, const std::vector<std::string> &files,
+                       const std::string &message) {
+        for (const auto &file : files) {
+            engine.clear();
+            reported.clear();
+            (engine.*read)(put("in", file));
+            EXPECT_TRUE(engine.ConvertFailed) << file;
+            EXPECT_FALSE(engine.WriteFailed) << file;
+            EXPECT_EQ(engine.LineCount, 0) << file;
+            EXPECT_EQ(reported, std::vector<std::string>{message}) << file;
+        }
+    }
+
+    // The order of one conversion in the conversion windows.
+    template <class Read, class Write>
+    void convert(Engine &e, const std::filesystem::path &source, Read read,
+                 const std::filesystem::path &target, Write write) {
+        e.clear();
+        (e.*read)(source);
+        ASSERT_FALSE(e.ConvertFailed) << e.Message;
+        if (e.KeepOffset)
+            e.doOffset(e.Offset);
+        e.check10();
+        (e.*write)(target);
+        ASSERT_FALSE(e.WriteFailed) << e.Message;
+    }
+
+    std::filesystem::path dir;
+    Engine engine;
+    std::vector<std::string> reported;
+};
 
 // The five header fields, compared and shown together.
 struct Header {

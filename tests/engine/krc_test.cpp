@@ -6,11 +6,7 @@ namespace {
 class Krc : public EngineFiles {};
 
 TEST_F(Krc, ReadsLineTagsWithEndsFromTheNextStart) {
-    struct Case {
-        std::string file;
-        std::vector<Expected> entries;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {"<line begin=\"00:05.50\">a</line>", {{{0, 5, 509}, {0, 10, 509}, "a"}}},
         {"<line begin=\"00:05.500\">a</line>", {{{0, 5, 500}, {0, 10, 500}, "a"}}},
         {"<line begin=\"1:02:03.45\">a</line>", {{{62, 3, 459}, {62, 8, 459}, "a"}}},
@@ -32,13 +28,7 @@ TEST_F(Krc, ReadsLineTagsWithEndsFromTheNextStart) {
         {"\xEF\xBB\xBF<line begin=\"00:01.000\">a</line>", {{{0, 1, 0}, {0, 6, 0}, "a"}}},
         {"<Lyric>\r\n</Lyric>", {}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.readKRC(put("in.krc", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
-    EXPECT_TRUE(reported.empty());
+    expectReads(&Engine::readKRC, cases);
 }
 
 TEST_F(Krc, ReadsHeaderTags) {
@@ -63,22 +53,17 @@ TEST_F(Krc, ReadsHeaderTags) {
 }
 
 TEST_F(Krc, ReadFailsOnBadTimes) {
-    const std::vector<std::string> files = {
+    std::vector<std::string> files = {
         "<line begin=\"00:05.5\">a</line>",
         "<line begin=\"1:2:3:4.00\">a</line>",
         "<line begin=\"5.00\">a</line>",
         "<line begin=\"40000:00.00\">a</line>",
         "<line begin=>a</line>",
     };
-    for (const auto &file : files) {
-        engine.clear();
-        reported.clear();
-        engine.readKRC(put("in.krc", "<title>kept</title>\r\n" + file));
-        EXPECT_TRUE(engine.ConvertFailed) << file;
-        EXPECT_EQ(engine.LineCount, 0) << file;
-        EXPECT_EQ(engine.Title, "kept") << file;
-        EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source KRC File!"}) << file;
-    }
+    for (auto &file : files)
+        file = "<title>kept</title>\r\n" + file;
+    expectRejects(&Engine::readKRC, files, "Unsupported Source KRC File!");
+    EXPECT_EQ(engine.Title, "kept"); // header fields taken before the failure stay
 }
 
 TEST_F(Krc, WritesSongAndLyricBlocks) {

@@ -6,11 +6,7 @@ namespace {
 class Ksc : public EngineFiles {};
 
 TEST_F(Ksc, ReadsTheAddCalls) {
-    struct Case {
-        std::string file;
-        std::vector<Expected> entries;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {"karaoke.add('001:02.005', '001:04.500', '[H][e][l][l][o]', '500,500,500,500,495');",
          {{{1, 2, 5}, {1, 4, 500}, "Hello"}}},
         {"karaoke.add('1:02:03.45', '1:02:04.00', '[a] b', '1');",
@@ -33,14 +29,13 @@ TEST_F(Ksc, ReadsTheAddCalls) {
          "karaoke.add('00:03.00', '00:04.00', 'b', '1');\n",
          {{{0, 1, 0}, {0, 2, 0}, "a"}, {{0, 3, 0}, {0, 4, 0}, "b"}}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.Entries[1].Text = "left over";
-        engine.readKSC(put("in.ksc", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
-    EXPECT_TRUE(reported.empty());
+    expectReads(&Engine::readKSC, cases);
+
+    // A text starts empty, whatever its slot held.
+    engine.clear();
+    engine.Entries[1].Text = "left over";
+    engine.readKSC(put("in", "karaoke.add('00:01.00', '00:02.00', '', '');"));
+    EXPECT_EQ(engine.Entries[1].Text, "");
 }
 
 TEST_F(Ksc, ReadFailsOnBadTimesAndMissingFields) {
@@ -50,14 +45,7 @@ TEST_F(Ksc, ReadFailsOnBadTimesAndMissingFields) {
         "karaoke.add('00:01.00', '00:02.00');",
         "karaoke.add('00:01.00', '00:02.00', 'never closed);",
     };
-    for (const auto &file : files) {
-        engine.clear();
-        reported.clear();
-        engine.readKSC(put("in.ksc", file));
-        EXPECT_TRUE(engine.ConvertFailed) << file;
-        EXPECT_EQ(engine.LineCount, 0) << file;
-        EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source KSC File!"}) << file;
-    }
+    expectRejects(&Engine::readKSC, files, "Unsupported Source KSC File!");
 }
 
 const std::vector<Expected> Karaoke = {

@@ -46,13 +46,7 @@ TEST_F(Lrc, ReadsTagsIntoSortedEntries) {
         {"[00:01.00]\xe4\xb8\xad\xe6\x96\x87",
          {{{0, 1, 9}, {0, 6, 9}, "\xe4\xb8\xad\xe6\x96\x87"}}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.readLRC(put("in.lrc", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
-    EXPECT_TRUE(reported.empty());
+    expectReads(&Engine::readLRC, cases);
 }
 
 TEST_F(Lrc, ReadsHeaderLines) {
@@ -105,15 +99,7 @@ TEST_F(Lrc, RejectsBrokenFilesOnceThroughTheSink) {
                                             "[offset:1e400]",
                                             "[offset:1e20]",
                                             "[00:01.00]ok\r\n[00:01"};
-    for (const auto &file : files) {
-        engine.clear();
-        reported.clear();
-        engine.readLRC(put("in.lrc", file));
-        EXPECT_TRUE(engine.ConvertFailed) << file;
-        EXPECT_FALSE(engine.WriteFailed) << file;
-        EXPECT_EQ(engine.LineCount, 0) << file;
-        EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source LRC File!"}) << file;
-    }
+    expectRejects(&Engine::readLRC, files, "Unsupported Source LRC File!");
     // Entries made before the failure stay.
     EXPECT_EQ(engine.Entries[1].Text, "ok");
 

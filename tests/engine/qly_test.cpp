@@ -6,11 +6,7 @@ namespace {
 class Qly : public EngineFiles {};
 
 TEST_F(Qly, ReadsTimeLinesAndTexts) {
-    struct Case {
-        std::string file;
-        std::vector<Expected> entries;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {"03:07\r\nHello\n\r\n", {{{3, 7, 9}, {3, 12, 9}, "Hello"}}},
         // A long text is joined from its pieces up to the next time line, the last one's too.
         {"03:07\r\nabcdefghijkl\r\nmn\r\n03:10\r\nopqrstuvwxyz\r\n!",
@@ -34,20 +30,11 @@ TEST_F(Qly, ReadsTimeLinesAndTexts) {
          "00:01\r\n\xe4\xbd\xa0\n",
          {{{0, 1, 9}, {0, 6, 9}, "\xe4\xbd\xa0"}}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.readQLY(put("in.qly", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
-    EXPECT_TRUE(reported.empty());
+    expectReads(&Engine::readQLY, cases);
 }
 
 TEST_F(Qly, ReadFailsOnATimeLineWithoutText) {
-    engine.readQLY(put("in.qly", "00:01\r\na\n\r\n00:02\r\n"));
-    EXPECT_TRUE(engine.ConvertFailed);
-    EXPECT_EQ(engine.LineCount, 0);
-    EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source QLY File!"});
+    expectRejects(&Engine::readQLY, {"00:01\r\na\n\r\n00:02\r\n"}, "Unsupported Source QLY File!");
 }
 
 // Pieces count characters: the Chinese text of 14 characters is 42 bytes.

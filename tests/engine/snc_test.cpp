@@ -9,11 +9,7 @@ class Snc : public EngineFiles {};
 #define TWELVE "\xe2\x91\xbf" // ⑿
 
 TEST_F(Snc, ReadsTimeAndTextLinePairs) {
-    struct Case {
-        std::string file;
-        std::vector<Expected> entries;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {TEN "00095999" TWELVE "\r\nHello\r\n" TEN "01000000" TWELVE "\r\nWorld",
          {{{9, 59, 999}, {60, 0, 0}, "Hello"}, {{60, 0, 9}, {60, 5, 9}, "World"}}},
         {TEN "00005850\r\nlast", {{{0, 58, 509}, {1, 3, 509}, "last"}}},
@@ -26,20 +22,12 @@ TEST_F(Snc, ReadsTimeAndTextLinePairs) {
          {{{0, 1, 9}, {0, 2, 0}, "\xe4\xbd\xa0"}, {{0, 2, 9}, {0, 7, 9}, "b"}}},
         {"no time lines", {}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.readSNC(put("in.snc", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
-    EXPECT_TRUE(reported.empty());
+    expectReads(&Engine::readSNC, cases);
 }
 
 TEST_F(Snc, ReadFailsOnATimeLineWithoutText) {
-    engine.readSNC(put("in.snc", TEN "00000100\r\na\r\n" TEN "00000200\r\n"));
-    EXPECT_TRUE(engine.ConvertFailed);
-    EXPECT_EQ(engine.LineCount, 0);
-    EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source SNC File!"});
+    expectRejects(&Engine::readSNC, {TEN "00000100\r\na\r\n" TEN "00000200\r\n"},
+                  "Unsupported Source SNC File!");
 }
 
 const std::vector<Expected> Song = {

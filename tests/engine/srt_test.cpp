@@ -39,12 +39,7 @@ TEST_F(Srt, ReadsBlocks) {
         {"", {}},
         {"\r\n\r\n", {}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.readSRT(put("in.srt", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
+    expectReads(&Engine::readSRT, cases);
 }
 
 TEST_F(Srt, ReadsFramesAtTheRateOfTheInstance) {
@@ -87,14 +82,7 @@ TEST_F(Srt, RejectsBrokenFilesOnceThroughTheSink) {
         "1\r\n00:00:01,\xe4\xb8\xad --> 00:00:02,000\r\nx", // 12 bytes, 10 characters
         block1 + "\r\n2\r\n",
     };
-    for (const auto &file : files) {
-        engine.clear();
-        reported.clear();
-        engine.readSRT(put("in.srt", file));
-        EXPECT_TRUE(engine.ConvertFailed) << file;
-        EXPECT_EQ(engine.LineCount, 0) << file;
-        EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source SRT File!"}) << file;
-    }
+    expectRejects(&Engine::readSRT, files, "Unsupported Source SRT File!");
     EXPECT_EQ(engine.Entries[1].Text, "Hello"); // read before the failure, and kept
 }
 

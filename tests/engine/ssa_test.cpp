@@ -15,12 +15,8 @@ std::string dialogue(const std::string &text) {
 }
 
 TEST_F(Ssa, ReadsDialogueLines) {
-    struct Case {
-        std::string file;
-        std::vector<Expected> entries;
-    };
     const Time a{0, 1, 500}, b{0, 4, 0};
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {Styles + Events + dialogue("Hello\\NWorld"), {{a, b, "Hello\\nWorld"}}},
         {Events + dialogue("a\\nb\\N"), {{a, b, "a\\nb\\n"}}},
         // The text column is the last one: commas are part of the text.
@@ -52,13 +48,7 @@ TEST_F(Ssa, ReadsDialogueLines) {
          "0:00:01.50,0:00:04.00,y\n",
          {{a, b, "x"}, {a, b, "y"}}},
     };
-    for (const auto &c : cases) {
-        engine.clear();
-        engine.readSSA(put("in.ssa", c.file));
-        EXPECT_FALSE(engine.ConvertFailed) << c.file;
-        expectEntries(engine, c.entries, testing::PrintToString(c.file));
-    }
-    EXPECT_TRUE(reported.empty());
+    expectReads(&Engine::readSSA, cases);
 }
 
 TEST_F(Ssa, ReadFailsOnShortTimesAndEmptyFiles) {
@@ -71,14 +61,7 @@ TEST_F(Ssa, ReadFailsOnShortTimesAndEmptyFiles) {
         "Dialogue: no marks here",
         Events + "Dialogue: 0,0:00:01.50,0:00:04.9e9,Default,,0,0,0,,x", // ms beyond 16 bits
     };
-    for (const auto &file : files) {
-        engine.clear();
-        reported.clear();
-        engine.readSSA(put("in.ssa", file));
-        EXPECT_TRUE(engine.ConvertFailed) << file;
-        EXPECT_EQ(engine.LineCount, 0) << file;
-        EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source SSA File!"}) << file;
-    }
+    expectRejects(&Engine::readSSA, files, "Unsupported Source SSA File!");
 }
 
 const std::vector<Expected> Subtitle = {
