@@ -73,7 +73,6 @@ public:
     void end() { out_ += "\r\n"; }
     // A whole number, "0"-padded to `width` digits when not negative.
     void number(std::int64_t v, int width = 1);
-    const std::string &text() const { return out_; }
     std::string take() { return std::move(out_); }
     void reserve(std::size_t n) { out_.reserve(n); }
 
@@ -91,12 +90,10 @@ public:
     // The character set of the user's locale (LC_ALL, LC_CTYPE, LANG).
     static const Codec &forLocale();
 
-    const std::string &charset() const { return charset_; }
     bool passesThrough() const { return passThrough_; }
     std::string decode(std::string bytes) const;
     // nullopt when a character of the text has no form in the character set.
     std::optional<std::string> encode(std::string text) const;
-    bool canHold(std::string_view text) const { return encode(std::string(text)).has_value(); }
 
 private:
     std::string charset_;

@@ -124,7 +124,7 @@ TEST(Text, WritesEveryLineWithCrLf) {
     out.line("");
     out.add("b");
     out.end();
-    EXPECT_EQ(out.text(), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(out.take(), "a\r\n\r\nb\r\n");
 }
 
 TEST(Codec, PassesBytesThroughForUtf8AndTheCLocale) {
@@ -151,8 +151,7 @@ TEST(Codec, ConvertsAnotherCharsetAtTheFileBoundary) {
     EXPECT_EQ(latin1.decode("caf\xe9"), "caf\xc3\xa9");
     EXPECT_EQ(latin1.encode("caf\xc3\xa9"), "caf\xe9");
     EXPECT_EQ(latin1.encode("\xe2\x91\xa9"), std::nullopt); // circled ten has no Latin-1 form
-    EXPECT_FALSE(latin1.canHold("\xe3\x80\x80"));
-    EXPECT_TRUE(latin1.canHold("plain"));
+    EXPECT_EQ(latin1.encode("\xe3\x80\x80"), std::nullopt); // nor the ideographic space
 }
 
 class TextFile : public testing::Test {
