@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/numbers.h"
@@ -105,12 +106,29 @@ void Engine::check10() {
 }
 
 std::string Engine::failureMessage(Format format, bool writing) const {
-    static constexpr const char *names[] = {"LRC", "SRT", "SSA", "TXT", "KSC",
-                                            "SMI", "SNC", "KRC", "QLY"};
-    const std::string name = names[static_cast<int>(format)];
-    if (kind_ == EngineKind::SubtitleTiming && (format == Format::SRT || format == Format::SSA))
-        return (writing ? "Error Writing " : "Error Reading ") + name + " File!";
-    return writing ? "Error writing " + name + " File!" : "Unsupported Source " + name + " File!";
+    struct Messages {
+        const char *reading, *writing;
+    };
+    // In the order of Format; TXT has no reader.
+    static constexpr Messages messages[] = {
+        {"Unsupported Source LRC File!", "Error writing LRC File!"},
+        {"Unsupported Source SRT File!", "Error writing SRT File!"},
+        {"Unsupported Source SSA File!", "Error writing SSA File!"},
+        {"", "Error writing TXT File!"},
+        {"Unsupported Source KSC File!", "Error writing KSC File!"},
+        {"Unsupported Source SMI File!", "Error writing SMI File!"},
+        {"Unsupported Source SNC File!", "Error writing SNC File!"},
+        {"Unsupported Source KRC File!", "Error writing KRC File!"},
+        {"Unsupported Source QLY File!", "Error writing QLY File!"},
+    };
+    static_assert(std::size(messages) == static_cast<std::size_t>(Format::QLY) + 1);
+    static constexpr Messages timingSrt = {"Error Reading SRT File!", "Error Writing SRT File!"};
+    static constexpr Messages timingSsa = {"Error Reading SSA File!", "Error Writing SSA File!"};
+    const bool timing = kind_ == EngineKind::SubtitleTiming;
+    const Messages &m = timing && format == Format::SRT   ? timingSrt
+                        : timing && format == Format::SSA ? timingSsa
+                                                          : messages[static_cast<int>(format)];
+    return writing ? m.writing : m.reading;
 }
 
 std::int16_t Engine::int16(double v) {
