@@ -193,6 +193,9 @@ void Engine::readSMI(const std::filesystem::path &source) {
                 sync(d.ms);
                 rebuilt.place(d.first);
                 rebuilt.place(d.second);
+                // As with the SYNCs, one line beyond the last slot pairs with the closing SYNC.
+                if (rebuilt.lines().size() > MaxEntry + 1)
+                    fail();
             }
             long n = 0;
             for (std::string &text : rebuilt.lines())

@@ -436,6 +436,15 @@ TEST_F(Smi, ReadFailures) {
          [&] {
              readSource(lines({"<SYNC Start=1e300><br>a", "<SYNC Start=2000>b"}));
          }},
+        {"more dual lines than slots, from fewer SYNCs",
+         [&] {
+             std::string source;
+             for (int i = 1; i <= 2501; ++i)
+                 source += "<SYNC Start=" + std::to_string(i * 1000) + "><P><font>a" +
+                           std::to_string(i) + "</font><br><font>b" + std::to_string(i) +
+                           "</font>\r\n";
+             readSource(source);
+         }},
     };
     std::size_t count = 0;
     for (const auto &c : cases) {
