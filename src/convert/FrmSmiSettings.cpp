@@ -93,9 +93,9 @@ FrmSmiSettings::FrmSmiSettings() {
     CmdOK.onClick = [this] { hide(); };
     CmdReset.onClick = [this] { reset(); };
     CmdSetFont.onClick = [this] { pickFont(); };
-    CmdColor1.onClick = [this] { pickColor(CmdColor1, LblReturnC1); };
-    CmdColor2.onClick = [this] { pickColor(CmdColor2, LblReturnC2); };
-    CmdColor3.onClick = [this] { pickColor(CmdColor3, LblReturnC3); };
+    CmdColor1.onClick = [this] { pickColor(CmdColor1, dlgC1, LblReturnC1); };
+    CmdColor2.onClick = [this] { pickColor(CmdColor2, dlgC2, LblReturnC2); };
+    CmdColor3.onClick = [this] { pickColor(CmdColor3, dlgC3, LblReturnC3); };
 }
 
 SmiStyle FrmSmiSettings::smiStyle() {
@@ -187,10 +187,12 @@ void FrmSmiSettings::pickFont() {
              !chosen.bold && !chosen.italic);
 }
 
-void FrmSmiSettings::pickColor(Button &button, Label &value) {
-    const Color color = chooseColor(button.backColor()).value_or(button.backColor());
-    value.setText(FormatRGBString(color));
-    button.setBackColor(color);
+void FrmSmiSettings::pickColor(Button &button, ColorDialog &dialog, Label &value) {
+    // Cancel leaves the preset, which goes back into the label as the button shows it.
+    dialog.color = button.backColor();
+    chooseColor(dialog);
+    value.setText(FormatRGBString(dialog.color));
+    button.setBackColor(dialog.color);
 }
 
 void FrmSmiSettings::showFont(const std::string &name, const std::string &size, bool bold,

@@ -39,6 +39,9 @@ public:
     Label LblReturnC2;
     Label LblReturnC3;
     FontDialog dlgCommonDialog;
+    ColorDialog dlgC1;
+    ColorDialog dlgC2;
+    ColorDialog dlgC3;
 
     // The options as the labels hold them.
     SmiStyle smiStyle() override;
@@ -51,7 +54,7 @@ private:
     void storeOptions();
     void reset();
     void pickFont();
-    void pickColor(Button &button, Label &value);
+    void pickColor(Button &button, ColorDialog &dialog, Label &value);
     // The hidden labels in the order their options are stored.
     std::array<Label *, 7> options();
     void showFont(const std::string &name, const std::string &size, bool bold, bool italic,

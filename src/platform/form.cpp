@@ -199,8 +199,11 @@ std::optional<Font> Form::chooseFont(const FontDialog &dialog) {
     return services().fontDialog(this, dialog);
 }
 
-std::optional<Color> Form::chooseColor(Color preset) {
-    return services().colorDialog(this, preset);
+std::optional<Color> Form::chooseColor(ColorDialog &dialog) {
+    const std::optional<Color> chosen = services().colorDialog(this, dialog.color);
+    if (chosen)
+        dialog.color = *chosen;
+    return chosen;
 }
 
 } // namespace sorvanta

@@ -132,7 +132,8 @@ public:
     std::vector<std::string> openFiles(FileDialog &dialog);
     std::string saveFile(FileDialog &dialog);
     std::optional<Font> chooseFont(const FontDialog &dialog);
-    std::optional<Color> chooseColor(Color preset);
+    // The chosen colour, also kept in dialog.color; nullopt on Cancel, which leaves it as it was.
+    std::optional<Color> chooseColor(ColorDialog &dialog);
 
     // Backend side.
     FormView *view() const { return view_.get(); }

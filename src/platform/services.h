@@ -28,6 +28,10 @@ struct FontDialog {
     bool effects = false; // offers underline and strikethrough
 };
 
+struct ColorDialog {
+    Color color = 0; // preset, and the colour chosen last
+};
+
 // The services a window takes from the platform. Every dialog is modal to its owner (may be null).
 class Services {
 public:
