@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace sorvanta {
@@ -51,6 +54,32 @@ TEST(OutputNames, SuggestedForEachCase) {
         EXPECT_EQ(suggestOutputName(c.source, c.output, TargetTypes[c.type].ext, c.folder),
                   c.expected)
             << c.what;
+}
+
+TEST(OutputNames, SourceReachedByAnotherPathGetsANewName) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "sorvanta-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path dir = pattern;
+    fs::create_directory(dir / "songs");
+    std::ofstream(dir / "songs" / "x.lrc") << "[00:01.00]a\r\n";
+    fs::create_directory_symlink(dir / "songs", dir / "link");
+    const std::string source = (dir / "songs" / "x.lrc").string();
+    const struct {
+        const char *folder; // below dir
+        const char *ext;
+        const char *expected;
+    } cases[] = {
+        {"link/", "lrc", "link/x-new.lrc"},
+        {"songs//", "lrc", "songs//x-new.lrc"},
+        {"songs/./", "lrc", "songs/./x-new.lrc"},
+        {"link/", "srt", "link/x.srt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(suggestOutputName(source, "", c.ext, (dir / c.folder).string()),
+                  (dir / c.expected).string())
+            << c.folder;
+    fs::remove_all(dir);
 }
 
 TEST(OutputNames, ExtensionPutOnAChosenName) {
