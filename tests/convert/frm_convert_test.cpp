@@ -522,12 +522,19 @@ TEST_F(FrmConvertTest, SmiOptionsOpenBesideTheWindow) {
     EXPECT_EQ(dialog->left(), w.left() + w.width());
     EXPECT_EQ(dialog->top(), w.top());
 
-    // Its colour is used by the next SMI file.
-    dialog->LblReturnC1.setText("#FF0000");
+    // A colour confirmed with OK is used by the next SMI file, also from a window opened anew.
+    app.expectColor(rgb(255, 0, 0));
+    dialog->CmdColor1.click();
     dialog->CmdOK.click();
     w.TxtOut.setText(song("red.smi"));
     convert(w, source("song.lrc"), TargetSmiSingle);
     EXPECT_NE(readBytes(song("red.smi")).find("<font color=#FF0000>Hello"), std::string::npos);
+    w.CmdExit.click();
+    app.find<FrmMain>()->CmdConvert.click();
+    FrmConvert &again = *app.find<FrmConvert>();
+    again.TxtOut.setText(song("again.smi"));
+    convert(again, song("song.lrc"), TargetSmiDual);
+    EXPECT_NE(readBytes(song("again.smi")).find("<font color=#FF0000>Hello"), std::string::npos);
 }
 
 } // namespace
