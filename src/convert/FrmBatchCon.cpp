@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Color White = rgb(255, 255, 255);
-constexpr Color Orange = rgb(255, 128, 0);
 constexpr const char *CheckTitle = "Lyrics and Subtitle File Type Conversion";
 
 bool exists(const std::string &path) {
@@ -173,10 +172,7 @@ void FrmBatchCon::leave() {
 void FrmBatchCon::chooseTargetType(int index) {
     if (running_)
         return;
-    for (int i = 0; i < TargetTypeCount; ++i) {
-        LblType[i].setForeColor(i == index ? Orange : White);
-        LblType[i].setFontBold(i == index);
-    }
+    markChosenType(LblType, index);
     ext_ = TargetTypes[index].ext;
     targetChosen_ = true;
     targetType_ = index;

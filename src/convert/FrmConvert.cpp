@@ -58,7 +58,6 @@ constexpr const char *OutputFilter =
     "|QLY Lyrics Files (*.qly)|*.qly";
 
 constexpr Color White = rgb(255, 255, 255);
-constexpr Color Orange = rgb(255, 128, 0);
 
 } // namespace
 
@@ -213,10 +212,7 @@ void FrmConvert::chooseTargetType(int type) {
         refuse("Please choose source file first!");
         return;
     }
-    for (int i = 0; i < TargetTypeCount; ++i) {
-        LblType[i].setForeColor(i == type ? Orange : White);
-        LblType[i].setFontBold(i == type);
-    }
+    markChosenType(LblType, type);
     showTip(type);
     targetChosen_ = true;
     targetType_ = type;

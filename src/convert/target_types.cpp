@@ -1,6 +1,7 @@
 #include "convert/target_types.h"
 
 #include "engine/text.h"
+#include "platform/controls.h"
 
 namespace sorvanta {
 
@@ -25,6 +26,13 @@ int targetTypeForName(std::string_view name) {
         if (TargetTypes[i].ext == ext)
             return i;
     return ext == "smi" ? TargetSmiSingle : -1;
+}
+
+void markChosenType(Label (&labels)[TargetTypeCount], int chosen) {
+    for (int i = 0; i < TargetTypeCount; ++i) {
+        labels[i].setForeColor(i == chosen ? rgb(255, 128, 0) : rgb(255, 255, 255));
+        labels[i].setFontBold(i == chosen);
+    }
 }
 
 } // namespace sorvanta

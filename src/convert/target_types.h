@@ -7,6 +7,8 @@
 
 namespace sorvanta {
 
+class Label;
+
 enum TargetType {
     TargetTxt,
     TargetLrc,
@@ -33,5 +35,8 @@ extern const std::array<TargetTypeInfo, TargetTypeCount> TargetTypes;
 // The target type that a file name's extension (its last three characters, case ignored) names:
 // the first of TXT to QLY whose extension it is, or single-line SMI for smi; -1 for any other.
 int targetTypeForName(std::string_view name);
+
+// The type labels of a conversion window: the chosen one orange and bold, every other white.
+void markChosenType(Label (&labels)[TargetTypeCount], int chosen);
 
 } // namespace sorvanta
