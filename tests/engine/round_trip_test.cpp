@@ -105,58 +105,80 @@ Header krcHeader(const Header &h) {
     return {h.title, h.artist, h.album, h.editor, ""};
 }
 
+constexpr std::int32_t LastLineMs = 5000;
+
 // What a format carries of a table.
 struct Carrier {
     std::string_view pair;
     std::int64_t latestMs; // the latest time the format carries
+    TextRule text;
     // A time reads back as the written time cut to `step` ms within its second, plus `bias`; a
     // step of 0 counts frames at the instance's frame rate.
-    int step;
-    int bias;
+    int step = 1;
+    int bias = 0;
     // The writer moves every start by this much first, never below 0.
-    int startShift;
+    int startShift = 0;
     // Ends written to the file; without, an entry ends 9 ms before the next start as read, and
     // the last entry `lastLasts` ms after its start.
-    bool endsWritten;
-    std::int64_t lastLasts;
+    bool endsWritten = false;
+    std::int64_t lastLasts = LastLineMs;
     // Entries written that the reader does not give back (the last SYNC only ends an entry).
-    int lost;
-    // A first start at 0:00.000 that the writer moves.
-    std::int16_t zeroFirstStartMs;
+    int lost = 0;
+    // What the writer makes of a first start at 0:00.000.
+    std::int16_t zeroFirstStartMs = 0;
     // Consecutive texts must differ: a text equal to one of the two before it is taken as a
     // repeat.
-    bool distinctTexts;
-    TextRule text;
-    Header (*header)(const Header &);
+    bool distinctTexts = false;
+    Header (*header)(const Header &) = noHeader;
 };
 
-constexpr std::int32_t LastLineMs = 5000;
 constexpr std::int64_t Hour = 60 * MsPerMinute;
 constexpr std::int64_t EndOfMinute = MsPerMinute - 1;
 constexpr std::int64_t Int16Minutes = std::numeric_limits<std::int16_t>::max() * MsPerMinute;
 constexpr std::int64_t Int32Minutes = std::numeric_limits<std::int32_t>::max() * MsPerMinute;
 
 const Carrier Carriers[] = {
-    {"lrc", Int16Minutes + EndOfMinute, 10, 9, 0, false, LastLineMs, 0, 0, false, lrcText,
-     allHeader},
-    {"srt", 100 * Hour - 1, 1, 0, 0, true, 0, 0, 0, false, srtText, noHeader},
-    {"srt_frames", 100 * Hour - 1, 0, 0, 0, true, 0, 0, 0, false, srtText, noHeader},
-    {"ssa", 10 * Hour - 1, 10, 0, 0, true, 0, 0, 0, false, ssaText, noHeader},
-    {"ksc", Int32Minutes + EndOfMinute, 1, 0, 0, true, 0, 0, 5, false, kscText, noHeader},
-    {"smi_single", Int32Minutes + EndOfMinute, 10, 9, -9, false, 0, 1, 0, false, smiSingleText,
-     noHeader},
+    {.pair = "lrc",
+     .latestMs = Int16Minutes + EndOfMinute,
+     .text = lrcText,
+     .step = 10,
+     .bias = 9,
+     .header = allHeader},
+    {.pair = "srt", .latestMs = 100 * Hour - 1, .text = srtText, .endsWritten = true},
+    {.pair = "srt_frames",
+     .latestMs = 100 * Hour - 1,
+     .text = srtText,
+     .step = 0,
+     .endsWritten = true},
+    {.pair = "ssa", .latestMs = 10 * Hour - 1, .text = ssaText, .step = 10, .endsWritten = true},
+    {.pair = "ksc",
+     .latestMs = Int32Minutes + EndOfMinute,
+     .text = kscText,
+     .endsWritten = true,
+     .zeroFirstStartMs = 5},
+    {.pair = "smi_single",
+     .latestMs = Int32Minutes + EndOfMinute,
+     .text = smiSingleText,
+     .step = 10,
+     .bias = 9,
+     .startShift = -9,
+     .lost = 1},
     // The closing SYNC stands 5000 ms after the last start as written.
-    {"smi_dual", Int32Minutes + EndOfMinute - 5000, 10, 9, -9, false, 5000 - 9, 0, 0, true,
-     smiDualText, noHeader},
-    {"snc", 100 * Hour - 1, 10, 9, 0, false, LastLineMs, 0, 0, false, sncText, noHeader},
-    {"krc", Int16Minutes + EndOfMinute, 1, 0, 0, false, LastLineMs, 0, 0, false, krcText,
-     krcHeader},
-    {"qly", 100 * MsPerMinute - 1, 1000, 9, 0, false, LastLineMs, 0, 0, false, qlyText, noHeader},
+    {.pair = "smi_dual",
+     .latestMs = Int32Minutes + EndOfMinute - 5000,
+     .text = smiDualText,
+     .step = 10,
+     .bias = 9,
+     .startShift = -9,
+     .lastLasts = 5000 - 9,
+     .distinctTexts = true},
+    {.pair = "snc", .latestMs = 100 * Hour - 1, .text = sncText, .step = 10, .bias = 9},
+    {.pair = "krc", .latestMs = Int16Minutes + EndOfMinute, .text = krcText, .header = krcHeader},
+    {.pair = "qly", .latestMs = 100 * MsPerMinute - 1, .text = qlyText, .step = 1000, .bias = 9},
 };
 
-// Words, blanks, the line-break marker, multibyte characters, bytes that start no character (a
-// lone lead byte, a cut sequence, a lone continuation byte, FF), and the characters that mean
-// something in one format or another.
+// The pieces of generated texts: words, blanks and the marker; multibyte characters; bytes that
+// start no character; what means something in one format or another.
 constexpr std::string_view TextPieces[] = {
     "la",
     "Hello",
@@ -165,9 +187,11 @@ constexpr std::string_view TextPieces[] = {
     " ",
     "  ",
     "\\n",
+    "\t",
     "\xC3\xA9",
     "\xE4\xBD\xA0\xE5\xA5\xBD",
     "\xF0\x9F\x98\x80",
+    "\xE3\x80\x80",
     "\xFF",
     "\xC3",
     "\xE4\xBD",
@@ -184,17 +208,14 @@ constexpr std::string_view TextPieces[] = {
     "&",
     ":",
     "\\N",
-    "\t",
     "\"",
     "=",
     "07:30",
     "\xE2\x91\xA9",
-    "\xE3\x80\x80",
 };
 // Header values: the same without the characters that structure a file.
 constexpr std::string_view HeaderPieces[] = {
-    "la", "Hello", " ", "I'm", "\xC3\xA9", "\xE4\xBD\xA0\xE5\xA5\xBD", "\xFF", "\xE4\xBD", ":",
-};
+    "la", "Hello", " ", "I'm", "\xC3\xA9", "\xE4\xBD\xA0\xE5\xA5\xBD", "\xFF", "\xE4\xBD", ":"};
 
 class TableMaker {
 public:
