@@ -83,12 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     e.LastLineMs = lastLineMs[size % lastLineMs.size()];
     e.FrameRate = static_cast<std::int16_t>(1 + size % 30);
     e.KeepHeader = size % 2 == 0;
+    e.KeepOffset = size % 5 != 0;
     int reports = 0;
     e.ErrHandler = [&reports] { ++reports; };
 
     if (!readChecked(e, f, source, reports))
         return 0;
-    e.doOffset(e.Offset);
+    if (e.KeepOffset)
+        e.doOffset(e.Offset);
     e.check10();
     f.write(e, written);
     if (e.WriteFailed) {
