@@ -47,10 +47,16 @@ corpus="$build/fuzz/corpus/$target"
 findings="$build/fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-# The targets write and read files for every input: a folder in memory keeps that quick.
+# The targets write and read files for every input: a folder in memory keeps that quick. It goes
+# when the run ends, however the run ends.
+tmp=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  export TMPDIR=/dev/shm
+  tmp=/dev/shm
 fi
-exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+TMPDIR=$(mktemp -d "$tmp/sorvanta-fuzz-$target-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+trap 'exit 130' INT TERM
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=16384 -print_final_stats=1 -dict="$root/tests/fuzz/formats.dict" \
   -artifact_prefix="$findings/" "$@" "$corpus" "$build/fuzz/seeds/$target"
