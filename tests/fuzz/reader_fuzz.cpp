@@ -30,20 +30,25 @@ void require(bool holds, const char *what, const Engine &e) {
     std::abort();
 }
 
-// A folder of this process for the source, the written file and the SMI work file.
-const fs::path &workFolder() {
-    static const fs::path dir = [] {
+// A folder of this process for the source, the written file and the SMI work file, removed when
+// the process ends.
+class WorkFolder {
+public:
+    WorkFolder() {
         std::string pattern = (fs::temp_directory_path() / "sorvanta-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(workFolder(), ignored);
-        });
-        return fs::path(pattern);
-    }();
-    return dir;
-}
+        path_ = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path &path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 // Reads the file into the cleared table; true when it read.
 bool readChecked(Engine &e, const FormatPair &f, const fs::path &source, const int &reports) {
@@ -66,7 +71,8 @@ bool readChecked(Engine &e, const FormatPair &f, const fs::path &source, const i
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace sorvanta;
     static const testing::FormatPair &f = testing::formatPair(SORVANTA_FUZZ_TARGET);
-    const fs::path &dir = workFolder();
+    static const WorkFolder folder;
+    const fs::path &dir = folder.path();
     const fs::path source = dir / ("source" + std::string(f.extension));
     const fs::path written = dir / ("written" + std::string(f.extension));
     std::ofstream(source, std::ios::binary | std::ios::trunc)
