@@ -10,14 +10,12 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
+# The Qt tests draw off screen and play through GStreamer of their own accord.
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 # The sanitizer build holds the test programs and the fuzz targets (scripts/fuzz.sh).
 "$root/scripts/fuzz.sh" --build
-# The player tests play real audio through GStreamer in real time, which the sanitizer runtime
-# slows past their waits on a busy machine; they run in the ordinary pass above.
-ctest --test-dir "$root/build/sanitize" --output-on-failure --parallel "$(nproc)" -E '^MediaPlayerTest[.]'
+ctest --test-dir "$root/build/sanitize" --output-on-failure --parallel "$(nproc)"
 
 seconds=${SORVANTA_FUZZ_SECONDS:-5}
 for target in $("$root/scripts/fuzz.sh" --list); do

@@ -32,9 +32,11 @@ public:
     }
     // The loaded instance or null; never loads.
     template <class F> F *find() const {
-        for (const auto &f : forms_)
-            if (std::type_index(typeid(*f)) == std::type_index(typeid(F)))
+        for (const auto &f : forms_) {
+            Form &loaded = *f;
+            if (std::type_index(typeid(loaded)) == std::type_index(typeid(F)))
                 return static_cast<F *>(f.get());
+        }
         return nullptr;
     }
     template <class F> bool isLoaded() const { return find<F>() != nullptr; }

@@ -32,7 +32,7 @@ public:
     Timer Timer1, Timer2, Timer3;
     MediaPlayer MediaPlayer1;
     std::vector<std::string> ticks;
-    FileDialog dialog{.title = "Open", .filter = "Audio (*.wav)|*.wav"};
+    FileDialog dialog{.title = "Open", .filter = "Audio (*.wav)|*.wav", .fileName = {}};
 
 private:
     void openAudio() {

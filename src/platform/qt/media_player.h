@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -51,15 +52,17 @@ public:
 private:
     // False while nothing is open; throws when the open file failed.
     bool ready() const;
+    void newPlayer();
     void fail(const QString &message);
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
     void seekableChanged(bool seekable);
     void showState();
     bool playable() const;
 
-    QMediaPlayer player_;
+    // Before the player, which uses it until it goes.
     QAudioOutput audio_;
     QVideoWidget *video_;
+    std::unique_ptr<QMediaPlayer> player_;
     QWidget *bar_;
     QToolButton *playButton_;
     QToolButton *stopButton_;

@@ -1,0 +1,15 @@
+// Settings the sanitizer runtimes read at start, built into the test programs so that a test
+// program run by hand reports as it does under ctest.
+
+// Leaks inside system libraries that the Qt tests load (the sound server client, GLib, font
+// configuration, GStreamer plugins): allocations the libraries keep for the life of the process.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libpulse.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libsrt-gnutls.so\n";
+}
+
+extern "C" const char *__ubsan_default_options() {
+    return "print_stacktrace=1";
+}
