@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/FrmBatchCon.h"
+#include "convert/frm_batch_con.h"
 #include "platform/headless/headless.h"
 
 namespace sorvanta {

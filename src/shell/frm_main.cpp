@@ -1,7 +1,7 @@
 #include "shell/frm_main.h"
 
-#include "convert/FrmBatchCon.h"
-#include "convert/FrmConvert.h"
+#include "convert/frm_batch_con.h"
+#include "convert/frm_convert.h"
 #include "engine/program.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"

@@ -1,5 +1,5 @@
-#include "convert/FrmBatchCon.h"
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_batch_con.h"
+#include "convert/frm_smi_settings.h"
 #include "convert/conversion.h"
 #include "shell/frm_main.h"
 #include "shell/ini_file.h"

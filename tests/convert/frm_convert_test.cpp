@@ -1,5 +1,5 @@
-#include "convert/FrmConvert.h"
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_convert.h"
+#include "convert/frm_smi_settings.h"
 #include "shell/frm_main.h"
 #include "shell/frm_options.h"
 #include "shell/ini_file.h"

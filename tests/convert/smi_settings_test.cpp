@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_smi_settings.h"
 #include "engine/engine.h"
 #include "shell/ini_file.h"
 #include "support/headless_app.h"

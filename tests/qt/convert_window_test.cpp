@@ -1,5 +1,5 @@
-#include "convert/FrmConvert.h"
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_convert.h"
+#include "convert/frm_smi_settings.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"

@@ -1,4 +1,4 @@
-#include "convert/FrmBatchCon.h"
+#include "convert/frm_batch_con.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_smi_settings.h"
 #include "convert/conversion_options.h"
 #include "convert/target_types.h"
 #include "engine/engine.h"

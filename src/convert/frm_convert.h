@@ -2,7 +2,7 @@
 // conversion options; Start converts the source into the output.
 #pragma once
 
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_smi_settings.h"
 #include "convert/conversion_options.h"
 #include "convert/target_types.h"
 #include "engine/engine.h"

@@ -1,4 +1,4 @@
-#include "convert/FrmSmiSettings.h"
+#include "convert/frm_smi_settings.h"
 
 #include <array>
 #include <utility>

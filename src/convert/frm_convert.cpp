@@ -1,4 +1,4 @@
-#include "convert/FrmConvert.h"
+#include "convert/frm_convert.h"
 
 #include "convert/conversion.h"
 #include "convert/output_names.h"

@@ -1,4 +1,4 @@
-#include "convert/FrmBatchCon.h"
+#include "convert/frm_batch_con.h"
 
 #include "convert/conversion.h"
 #include "convert/conversion_options.h"
