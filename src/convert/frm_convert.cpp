@@ -217,7 +217,7 @@ void FrmConvert::chooseTargetType(int type) {
     targetChosen_ = true;
     targetType_ = type;
     const std::string folder =
-        TxtOut.text().empty() ? outputFolder(app(), TxtIn.text()).folder : std::string();
+        TxtOut.text().empty() ? outputFolder(app(), TxtIn.text()) : std::string();
     TxtOut.setText(suggestOutputName(TxtIn.text(), TxtOut.text(), TargetTypes[type].ext, folder));
     copyOutputPath();
 }

@@ -6,21 +6,21 @@
 
 namespace sorvanta {
 
-OutputFolder outputFolderRule(bool userDefine, std::string_view userFolder,
-                              std::string_view inputPath) {
+std::string outputFolderRule(bool userDefine, std::string_view userFolder,
+                             std::string_view inputPath) {
     const auto slash = inputPath.rfind('/');
     const std::string inputFolder(slash == std::string_view::npos ? std::string_view()
                                                                   : inputPath.substr(0, slash + 1));
     // A blank folder names no folder: the output would land in the working directory.
     if (!userDefine || isBlank(userFolder))
-        return {inputFolder, true};
+        return inputFolder;
     std::string folder(userFolder);
     if (folder.back() != '/')
         folder += '/';
-    return {folder, folder == inputFolder};
+    return folder;
 }
 
-OutputFolder outputFolder(App &app, std::string_view inputPath) {
+std::string outputFolder(App &app, std::string_view inputPath) {
     const FrmOptions &options = app.form<FrmOptions>();
     return outputFolderRule(options.OptA2.value(), options.TxtOutPath.text(), inputPath);
 }

@@ -78,14 +78,14 @@ TEST_F(Options, CancelAndTheCloseBoxForgetTheChanges) {
         w.TxtOutPath.setText("/tmp/elsewhere/");
         w.OptB2.click();
         // While the window is open, readers see its unsaved choices.
-        EXPECT_EQ(outputFolder(app, "/in/song.lrc").folder, "/tmp/elsewhere/");
+        EXPECT_EQ(outputFolder(app, "/in/song.lrc"), "/tmp/elsewhere/");
         if (closeBox)
             w.unload();
         else
             w.CmdCancel.click();
         EXPECT_FALSE(std::filesystem::exists(app.folder() / "user.ini"));
         // Readers load the options window again, from what is stored.
-        EXPECT_EQ(outputFolder(app, "/in/song.lrc").folder, "/in/");
+        EXPECT_EQ(outputFolder(app, "/in/song.lrc"), "/in/");
         EXPECT_TRUE(app.form<FrmOptions>().OptB1.value());
         EXPECT_FALSE(app.form<FrmOptions>().visible());
     }
@@ -171,25 +171,22 @@ TEST(OutputFolderRule, PutsTheOutputInTheUsersFolderOrBesideTheInput) {
         const char *userFolder;
         const char *input;
         const char *folder;
-        bool besideInput;
     } cases[] = {
-        {false, "", "/home/a/song.lrc", "/home/a/", true},
-        {false, "/out/", "/home/a/song.lrc", "/home/a/", true},
-        {true, "/home/a/out", "/home/a/song.lrc", "/home/a/out/", false},
-        {true, "/home/a/out/", "/home/a/song.lrc", "/home/a/out/", false},
-        {true, "/", "/home/a/song.lrc", "/", false},
-        {true, "/home/a", "/home/a/song.lrc", "/home/a/", true},
+        {false, "", "/home/a/song.lrc", "/home/a/"},
+        {false, "/out/", "/home/a/song.lrc", "/home/a/"},
+        {true, "/home/a/out", "/home/a/song.lrc", "/home/a/out/"},
+        {true, "/home/a/out/", "/home/a/song.lrc", "/home/a/out/"},
+        {true, "/", "/home/a/song.lrc", "/"},
+        {true, "/home/a", "/home/a/song.lrc", "/home/a/"},
         // An empty folder with "User define" keeps the output beside its input.
-        {true, "", "/home/a/song.lrc", "/home/a/", true},
-        {true, "", "song.lrc", "", true},
-        {true, "   ", "/home/a/song.lrc", "/home/a/", true},
-        {false, "", "/song.lrc", "/", true},
+        {true, "", "/home/a/song.lrc", "/home/a/"},
+        {true, "", "song.lrc", ""},
+        {true, "   ", "/home/a/song.lrc", "/home/a/"},
+        {false, "", "/song.lrc", "/"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.userFolder) + " " + c.input);
-        const OutputFolder rule = outputFolderRule(c.userDefine, c.userFolder, c.input);
-        EXPECT_EQ(rule.folder, c.folder);
-        EXPECT_EQ(rule.besideInput, c.besideInput);
+        EXPECT_EQ(outputFolderRule(c.userDefine, c.userFolder, c.input), c.folder);
     }
 }
 
@@ -197,7 +194,7 @@ TEST_F(Options, OutputFolderReadsTheStoredRuleWhenTheWindowIsNotLoaded) {
     writeProfile(app, "OutPut", "Opt", " 2");
     writeProfile(app, "Output", "Path", "/home/a/out");
     EXPECT_FALSE(app.isLoaded<FrmOptions>());
-    EXPECT_EQ(outputFolder(app, "/in/song.lrc").folder, "/home/a/out/");
+    EXPECT_EQ(outputFolder(app, "/in/song.lrc"), "/home/a/out/");
     EXPECT_TRUE(app.isLoaded<FrmOptions>());
     EXPECT_FALSE(app.form<FrmOptions>().visible());
 }
