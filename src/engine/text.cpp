@@ -141,8 +141,8 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 }
 
 LineReader::LineReader(std::string text, LineEnds ends) : text_(std::move(text)), ends_(ends) {
-    if (text_.starts_with("\xEF\xBB\xBF"))
-        pos_ = 3;
+    if (text_.starts_with(Utf8Bom))
+        pos_ = Utf8Bom.size();
 }
 
 // The position of the next c at or after `from`, searched again only once the reader has passed

@@ -44,6 +44,9 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 // inside the line (QLY marks a complete text so).
 enum class LineEnds { Any, KeepLoneLf };
 
+// The UTF-8 byte-order mark that some editors put at the start of a text file.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
 // Reads lines from a whole text. A UTF-8 byte-order mark at the very start is skipped. The last
 // line needs no line end; a text that ends with a line end has no empty line after it.
 class LineReader {

@@ -101,11 +101,14 @@ bool writeProfile(Services &services, std::string_view section, std::string_view
     std::string path = programFilePath(services, SettingsFile);
     const Codec &codec = Codec::forLocale();
     std::vector<std::string> lines;
+    // The lines are read without the file's byte-order mark, which goes back in front of them.
+    bool bom = false;
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         auto text = readTextFile(path, codec);
         if (!text)
             return false;
+        bom = text->starts_with(Utf8Bom);
         LineReader reader(std::move(*text));
         for (std::string_view line; reader.next(line);)
             lines.emplace_back(line);
@@ -139,6 +142,8 @@ bool writeProfile(Services &services, std::string_view section, std::string_view
     }
 
     LineWriter out;
+    if (bom)
+        out.add(Utf8Bom);
     for (const std::string &line : lines)
         out.line(line);
     return writeTextFile(path, out.take(), codec) == WriteResult::Ok;

@@ -84,6 +84,31 @@ TEST_F(IniFile, NewKeyGoesAfterTheLastLineOfItsSection) {
     EXPECT_EQ(readBytes(ini()), "; settings\r\n[A]\r\nk=1\r\nm=3\r\n\r\n[B]\r\nx=2\r\n");
 }
 
+// A file saved by an editor that puts a byte-order mark in front: a write keeps the mark, so that
+// what the file means stays as it was. With two marks the first section line is none, and dropping
+// one would bring that section and its keys into effect.
+TEST_F(IniFile, WriteKeepsTheByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *what;
+        std::string file;
+        std::string written;
+    } cases[] = {
+        {"one mark", bom + "[Convert]\r\nLastline=7\r\n",
+         bom + "[Convert]\r\nLastline=7\r\n[Music]\r\nFile=a.mp3\r\n"},
+        {"two marks", bom + bom + "[Convert]\nLastline=7\n",
+         bom + bom + "[Convert]\r\nLastline=7\r\n[Music]\r\nFile=a.mp3\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.file);
+        const std::string lastLine = readProfile(app, "Convert", "Lastline");
+        EXPECT_TRUE(writeProfile(app, "Music", "File", "a.mp3"));
+        EXPECT_EQ(readBytes(ini()), c.written);
+        EXPECT_EQ(readProfile(app, "Convert", "Lastline"), lastLine);
+    }
+}
+
 TEST_F(IniFile, RefusesBlankPartsAndLineBreaksLeavingTheFileAlone) {
     const std::string before = "[Convert]\r\nLastline=5\r\n";
     store(before);
