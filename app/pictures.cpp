@@ -1,6 +1,6 @@
 // Build step: draws the program's pictures and writes them as PNG files into the program's
 // folder, where the windows find them by name.
-#include "shell/pictures.h"
+#include "common/pictures.h"
 
 #include <array>
 #include <cstdint>

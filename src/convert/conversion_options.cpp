@@ -1,9 +1,9 @@
 #include "convert/conversion_options.h"
 
+#include "common/ini_file.h"
 #include "engine/engine.h"
 #include "engine/numbers.h"
 #include "platform/controls.h"
-#include "shell/ini_file.h"
 
 #include <string>
 

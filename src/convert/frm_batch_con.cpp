@@ -1,12 +1,12 @@
 #include "convert/frm_batch_con.h"
 
+#include "common/folder_chooser.h"
+#include "common/ini_file.h"
+#include "common/main_window.h"
 #include "convert/conversion.h"
 #include "convert/conversion_options.h"
 #include "convert/output_names.h"
 #include "engine/text.h"
-#include "shell/folder_chooser.h"
-#include "shell/frm_main.h"
-#include "shell/ini_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -166,7 +166,7 @@ void FrmBatchCon::load() {
 
 void FrmBatchCon::leave() {
     storeConvertSettings(services(), options());
-    app().show<FrmMain>();
+    showMainWindow(app());
 }
 
 void FrmBatchCon::chooseTargetType(int index) {

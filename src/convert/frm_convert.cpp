@@ -1,11 +1,10 @@
 #include "convert/frm_convert.h"
 
+#include "common/main_window.h"
 #include "convert/conversion.h"
 #include "convert/output_names.h"
 #include "engine/text.h"
-#include "shell/frm_main.h"
 #include "shell/frm_options.h"
-#include "shell/output_folder.h"
 
 #include <filesystem>
 
@@ -160,7 +159,7 @@ void FrmConvert::load() {
 
 void FrmConvert::leave() {
     storeConvertSettings(services(), options());
-    app().form<FrmMain>().show();
+    showMainWindow(app());
 }
 
 void FrmConvert::browseSource() {

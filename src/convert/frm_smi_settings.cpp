@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "common/ini_file.h"
 #include "engine/numbers.h"
-#include "shell/ini_file.h"
 
 namespace sorvanta {
 namespace {

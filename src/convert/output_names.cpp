@@ -1,10 +1,9 @@
 #include "convert/output_names.h"
 
+#include "common/same_file.h"
 #include "engine/text.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace sorvanta {
 
@@ -13,14 +12,6 @@ namespace {
 // Without its last three characters, so that the point of a three-letter extension stays.
 std::string_view withoutExtension(std::string_view name) {
     return left(name, static_cast<long>(charCount(name)) - 3);
-}
-
-// Whether the name is the source: the same text without regard to case, or the same file reached
-// by another path (a linked folder, "//" or "./" in it).
-bool namesSource(const std::string &name, std::string_view source) {
-    std::error_code error;
-    return lowerAscii(name) == lowerAscii(source) ||
-           std::filesystem::equivalent(name, std::filesystem::path(source), error);
 }
 
 } // namespace
@@ -47,7 +38,7 @@ std::string suggestOutputName(std::string_view source, std::string_view output,
     } else {
         name = output;
     }
-    if (namesSource(name, source)) {
+    if (sameFile(name, source)) {
         // Before the extension, and never into the folder of a short name.
         const std::size_t fileStart = name.size() - fileNameOf(name).size();
         const std::size_t at = byteOffset(name, static_cast<long>(charCount(name)) - 3);

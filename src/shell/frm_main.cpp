@@ -1,11 +1,12 @@
 #include "shell/frm_main.h"
 
+#include "common/ini_file.h"
+#include "common/main_window.h"
 #include "convert/frm_batch_con.h"
 #include "convert/frm_convert.h"
 #include "engine/program.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
-#include "shell/ini_file.h"
 
 #include <filesystem>
 #include <span>
@@ -76,6 +77,7 @@ FrmMain::FrmMain() {
     LblReg.setTransparent(true);
     TxtStatus.setVisible(false);
 
+    setMainWindow(app(), [](App &program) { program.show<FrmMain>(); });
     onLoad = [this] { load(); };
     onUnload = [this] { app().end(); };
     CmdConvert.onClick = [this] { showTool<FrmConvert>(); };

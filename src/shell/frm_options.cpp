@@ -1,9 +1,10 @@
 #include "shell/frm_options.h"
 
+#include "common/folder_chooser.h"
+#include "common/ini_file.h"
+#include "common/output_folder.h"
 #include "platform/app.h"
-#include "shell/folder_chooser.h"
 #include "shell/frm_music.h"
-#include "shell/ini_file.h"
 
 namespace sorvanta {
 
@@ -106,6 +107,11 @@ void FrmOptions::browseOutputFolder() {
     if (folder.back() != '/')
         folder += '/';
     TxtOutPath.setText(folder);
+}
+
+std::string outputFolder(App &app, std::string_view inputPath) {
+    const FrmOptions &options = app.form<FrmOptions>();
+    return outputFolderRule(options.OptA2.value(), options.TxtOutPath.text(), inputPath);
 }
 
 } // namespace sorvanta

@@ -2,6 +2,9 @@
 
 #include "platform/form.h"
 
+#include <string>
+#include <string_view>
+
 namespace sorvanta {
 
 // The user options. Loaded hidden at start-up, its controls are the options in memory: other
@@ -33,5 +36,9 @@ private:
     void browseMusic();
     void browseOutputFolder();
 };
+
+// The output folder rule as the options window holds it now (loading it hidden first when it
+// isn't loaded).
+std::string outputFolder(App &app, std::string_view inputPath);
 
 } // namespace sorvanta

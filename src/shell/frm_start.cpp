@@ -1,11 +1,11 @@
 #include "shell/frm_start.h"
 
+#include "common/ini_file.h"
 #include "engine/numbers.h"
 #include "platform/app.h"
 #include "shell/frm_main.h"
 #include "shell/frm_music.h"
 #include "shell/frm_options.h"
-#include "shell/ini_file.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,8 +1,8 @@
+#include "common/ini_file.h"
+#include "convert/conversion.h"
 #include "convert/frm_batch_con.h"
 #include "convert/frm_smi_settings.h"
-#include "convert/conversion.h"
 #include "shell/frm_main.h"
-#include "shell/ini_file.h"
 #include "support/headless_app.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
+#include "common/ini_file.h"
 #include "convert/frm_convert.h"
 #include "convert/frm_smi_settings.h"
 #include "shell/frm_main.h"
 #include "shell/frm_options.h"
-#include "shell/ini_file.h"
 #include "support/headless_app.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ini_file.h"
 #include "convert/frm_smi_settings.h"
 #include "engine/engine.h"
-#include "shell/ini_file.h"
 #include "support/headless_app.h"
 
 namespace sorvanta {

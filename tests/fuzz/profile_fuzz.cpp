@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/ini_file.h"
 #include "engine/text.h"
 #include "platform/headless/headless.h"
-#include "shell/ini_file.h"
 
 namespace sorvanta {
 namespace {

@@ -1,8 +1,8 @@
+#include "common/ini_file.h"
 #include "shell/frm_main.h"
 #include "shell/frm_music.h"
 #include "shell/frm_options.h"
 #include "shell/frm_start.h"
-#include "shell/ini_file.h"
 #include "support/headless_app.h"
 
 #include <gmock/gmock.h>

@@ -5,8 +5,6 @@
 
 namespace sorvanta {
 
-class App;
-
 // Where a suggested output file goes: a folder that ends in a separator (or is empty for an input
 // given without a folder) and comes in front of the output's file name.
 //
@@ -15,8 +13,5 @@ class App;
 // folder.
 std::string outputFolderRule(bool userDefine, std::string_view userFolder,
                              std::string_view inputPath);
-
-// The rule as the options window holds it now (loading it hidden first when it isn't loaded).
-std::string outputFolder(App &app, std::string_view inputPath);
 
 } // namespace sorvanta

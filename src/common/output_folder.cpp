@@ -1,8 +1,6 @@
-#include "shell/output_folder.h"
+#include "common/output_folder.h"
 
 #include "engine/text.h"
-#include "platform/app.h"
-#include "shell/frm_options.h"
 
 namespace sorvanta {
 
@@ -18,11 +16,6 @@ std::string outputFolderRule(bool userDefine, std::string_view userFolder,
     if (folder.back() != '/')
         folder += '/';
     return folder;
-}
-
-std::string outputFolder(App &app, std::string_view inputPath) {
-    const FrmOptions &options = app.form<FrmOptions>();
-    return outputFolderRule(options.OptA2.value(), options.TxtOutPath.text(), inputPath);
 }
 
 } // namespace sorvanta

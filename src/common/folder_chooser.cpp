@@ -1,4 +1,4 @@
-#include "shell/folder_chooser.h"
+#include "common/folder_chooser.h"
 
 #include "platform/form.h"
 

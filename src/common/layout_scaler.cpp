@@ -1,4 +1,4 @@
-#include "shell/layout_scaler.h"
+#include "common/layout_scaler.h"
 
 #include "platform/app.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ini_file.h"
+#include "common/ini_file.h"
 
 #include "engine/numbers.h"
 #include "engine/text.h"

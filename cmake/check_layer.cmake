@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of the layer LAYER includes, in quotes, a header below src/ that is not in the
+# list ALLOWED (its own headers and those of the layers it links). Writes STAMP when all is well.
+file(READ ${ALLOWED} allowed)
+file(READ ${FILES} files)
+set(wrong)
+foreach(file ${files})
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header IN_LIST allowed)
+      string(APPEND wrong "\n  ${file} includes \"${header}\"")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "${LAYER} may include only its own headers and those of the layers it links:"
+                      "${wrong}")
+endif()
+file(WRITE ${STAMP} "")
