@@ -76,12 +76,12 @@ std::filesystem::path put(const std::string &name, const std::string &content) {
     return path;
 }
 
-// The SRT source's table as the SMI writer writes it in the layout of the mode.
-std::string generateSmi(std::int16_t mode) {
+// The SRT source's table as the SMI writer writes it in the layout asked.
+std::string generateSmi(SmiLayout layout) {
     Engine engine;
     engine.readSRT(put("smi-from.srt", generateSrt()));
     const auto path = folder() / "generated.smi";
-    engine.writeSMI(path, mode);
+    engine.writeSMI(path, layout);
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -135,8 +135,8 @@ const int registered = [] {
     static const Source sources[] = {
         {"LRC", &Engine::readLRC, generateLrc(false)},
         {"SRT", &Engine::readSRT, generateSrt()},
-        {"SMIsingle", &Engine::readSMI, generateSmi(1)},
-        {"SMIdual", &Engine::readSMI, generateSmi(2)},
+        {"SMIsingle", &Engine::readSMI, generateSmi(SmiLayout::SingleLine)},
+        {"SMIdual", &Engine::readSMI, generateSmi(SmiLayout::DualLine)},
     };
     static const Target targets[] = {
         {"LRC", &Engine::writeLRC},
@@ -148,8 +148,10 @@ const int registered = [] {
         {"SNC", &Engine::writeSNC},
         {"KRC", &Engine::writeKRC},
         {"QLY", &Engine::writeQLY},
-        {"SMIsingle", [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 1); }},
-        {"SMIdual", [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, 2); }},
+        {"SMIsingle",
+         [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, SmiLayout::SingleLine); }},
+        {"SMIdual",
+         [](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, SmiLayout::DualLine); }},
     };
     const auto add = [](const std::string &name, auto run) {
         benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);

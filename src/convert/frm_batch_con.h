@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/frm_smi_settings.h"
 #include "convert/conversion_options.h"
+#include "convert/frm_smi_settings.h"
 #include "convert/target_types.h"
 #include "engine/engine.h"
 #include "platform/app.h"

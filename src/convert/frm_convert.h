@@ -2,8 +2,8 @@
 // conversion options; Start converts the source into the output.
 #pragma once
 
-#include "convert/frm_smi_settings.h"
 #include "convert/conversion_options.h"
+#include "convert/frm_smi_settings.h"
 #include "convert/target_types.h"
 #include "engine/engine.h"
 #include "platform/form.h"

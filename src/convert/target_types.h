@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace sorvanta {
 
+class Engine;
 class Label;
 
 enum TargetType {
@@ -29,6 +31,7 @@ struct TargetTypeInfo {
     std::string_view caption;      // single-file window
     std::string_view batchCaption; // batch window
     std::string_view ext;          // extension of a suggested output name
+    void (*write)(Engine &engine, const std::filesystem::path &target);
 };
 extern const std::array<TargetTypeInfo, TargetTypeCount> TargetTypes;
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/formats.h"
 #include "engine/numbers.h"
 
 namespace sorvanta {
@@ -106,29 +107,26 @@ void Engine::check10() {
 }
 
 std::string Engine::failureMessage(Format format, bool writing) const {
-    struct Messages {
-        const char *reading, *writing;
-    };
-    // In the order of Format; TXT has no reader.
-    static constexpr Messages messages[] = {
-        {"Unsupported Source LRC File!", "Error writing LRC File!"},
-        {"Unsupported Source SRT File!", "Error writing SRT File!"},
-        {"Unsupported Source SSA File!", "Error writing SSA File!"},
-        {"", "Error writing TXT File!"},
-        {"Unsupported Source KSC File!", "Error writing KSC File!"},
-        {"Unsupported Source SMI File!", "Error writing SMI File!"},
-        {"Unsupported Source SNC File!", "Error writing SNC File!"},
-        {"Unsupported Source KRC File!", "Error writing KRC File!"},
-        {"Unsupported Source QLY File!", "Error writing QLY File!"},
-    };
-    static_assert(std::size(messages) == static_cast<std::size_t>(Format::QLY) + 1);
-    static constexpr Messages timingSrt = {"Error Reading SRT File!", "Error Writing SRT File!"};
-    static constexpr Messages timingSsa = {"Error Reading SSA File!", "Error Writing SSA File!"};
-    const bool timing = kind_ == EngineKind::SubtitleTiming;
-    const Messages &m = timing && format == Format::SRT   ? timingSrt
-                        : timing && format == Format::SSA ? timingSsa
-                                                          : messages[static_cast<int>(format)];
-    return writing ? m.writing : m.reading;
+    // The timing window reports its own texts for the two formats it reads and writes.
+    static constexpr const char *timingSrt[] = {"Error Reading SRT File!",
+                                                "Error Writing SRT File!"};
+    static constexpr const char *timingSsa[] = {"Error Reading SSA File!",
+                                                "Error Writing SSA File!"};
+    if (kind_ == EngineKind::SubtitleTiming && format == Format::SRT)
+        return timingSrt[writing];
+    if (kind_ == EngineKind::SubtitleTiming && format == Format::SSA)
+        return timingSsa[writing];
+    const FileFormat &f = formatOf(format);
+    return writing ? f.writeFailure : f.readFailure;
+}
+
+const FileFormat *readerFormatFor(std::string_view name) {
+    const std::string ext = lowerAscii(right(name, 3));
+    for (const FileFormat &f : Formats)
+        for (std::string_view readExt : f.readExts)
+            if (!readExt.empty() && readExt == ext)
+                return &f;
+    return nullptr;
 }
 
 std::int16_t Engine::int16(double v) {

@@ -31,8 +31,12 @@ struct Entry {
 // failure flag (ConvertFailed) for reading and writing.
 enum class EngineKind { SingleFile, Batch, SubtitleTiming };
 
-// Names a reader or writer for its failure message.
+// Names a reader or writer for its failure message (engine/formats.h holds a row for each).
 enum class Format { LRC, SRT, SSA, TXT, KSC, SMI, SNC, KRC, QLY };
+
+// The two layouts of written SMI files: one line per caption, or the current and the next line in
+// two colours.
+enum class SmiLayout { SingleLine = 1, DualLine = 2 };
 
 // The whole-file offset split into minutes, seconds and milliseconds of the same sign.
 struct OffsetParts {
@@ -137,9 +141,8 @@ public:
 
     // SAMI captions of either layout; a work file in the program's folder holds the copied body.
     void readSMI(const std::filesystem::path &source);
-    // Mode 1 writes one line per caption, any other mode the current and the next line in two
-    // colours. Takes the line-break markers and the 9-ms start bias out of the table first.
-    void writeSMI(const std::filesystem::path &target, std::int16_t mode);
+    // Takes the line-break markers and the 9-ms start bias out of the table first.
+    void writeSMI(const std::filesystem::path &target, SmiLayout layout);
 
     void readSSA(const std::filesystem::path &source);
     void writeSSA(const std::filesystem::path &target);

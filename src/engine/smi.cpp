@@ -238,7 +238,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
     });
 }
 
-void Engine::writeSMI(const std::filesystem::path &target, std::int16_t mode) {
+void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
     write(Format::SMI, target, [&](LineWriter &out) {
         for (long i = 1; i <= LineCount; ++i) {
             Entry &e = slot(i);
@@ -286,7 +286,7 @@ void Engine::writeSMI(const std::filesystem::path &target, std::int16_t mode) {
             out.add(color);
             out.add(">");
         };
-        if (mode == 1) {
+        if (layout == SmiLayout::SingleLine) {
             for (long i = 1; i <= LineCount; ++i) {
                 caption(i, style.Color1);
                 out.line(Entries[i].Text);

@@ -235,7 +235,7 @@ protected:
         engine.Entries[1].Text = "Hi";
     }
     std::string head() {
-        engine.writeSMI(app.path("out.smi"), 1);
+        engine.writeSMI(app.path("out.smi"), SmiLayout::SingleLine);
         EXPECT_FALSE(engine.WriteFailed);
         const std::string out = readBytes(app.path("out.smi"));
         return out.substr(0, out.find("<body>"));

@@ -160,8 +160,8 @@ protected:
     static Operation member(void (Engine::*op)(const std::filesystem::path &)) {
         return [op](Engine &e, const std::filesystem::path &p) { (e.*op)(p); };
     }
-    static Operation smi(std::int16_t mode) {
-        return [mode](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, mode); };
+    static Operation smi(SmiLayout layout) {
+        return [layout](Engine &e, const std::filesystem::path &p) { e.writeSMI(p, layout); };
     }
 };
 
@@ -220,8 +220,8 @@ TEST_F(EveryFormat, WritersReportTheirFailureOnceAndKeepTheOldTarget) {
                  {member(&Engine::writeSSA), "SSA"},
                  {member(&Engine::writeTXT), "TXT"},
                  {member(&Engine::writeKSC), "KSC"},
-                 {smi(1), "SMI"},
-                 {smi(2), "SMI"},
+                 {smi(SmiLayout::SingleLine), "SMI"},
+                 {smi(SmiLayout::DualLine), "SMI"},
                  {member(&Engine::writeSNC), "SNC"},
                  {member(&Engine::writeKRC), "KRC"},
                  {member(&Engine::writeQLY), "QLY"},

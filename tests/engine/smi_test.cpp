@@ -53,8 +53,8 @@ protected:
         engine.clear();
         engine.readSMI(put("in.smi", source));
     }
-    std::string written(std::int16_t mode) {
-        engine.writeSMI(dir / "out.smi", mode);
+    std::string written(SmiLayout layout) {
+        engine.writeSMI(dir / "out.smi", layout);
         return bytes(dir / "out.smi");
     }
 };
@@ -62,13 +62,14 @@ protected:
 TEST_F(Smi, WritesBothLayoutsInTheStyleAsked) {
     struct Case {
         bool changedStyle;
-        std::int16_t mode;
+        SmiLayout layout;
         const char *fixture;
     };
     const std::vector<Case> cases = {
-        {false, 1, "smi_single_default.smi"}, {false, 2, "smi_dual_default.smi"},
-        {true, 1, "smi_single_style.smi"},    {true, 2, "smi_dual_style.smi"},
-        {true, 0, "smi_dual_style.smi"},
+        {false, SmiLayout::SingleLine, "smi_single_default.smi"},
+        {false, SmiLayout::DualLine, "smi_dual_default.smi"},
+        {true, SmiLayout::SingleLine, "smi_single_style.smi"},
+        {true, SmiLayout::DualLine, "smi_dual_style.smi"},
     };
     for (const auto &c : cases) {
         fillSample();
@@ -82,7 +83,7 @@ TEST_F(Smi, WritesBothLayoutsInTheStyleAsked) {
             engine.Editor = "Me";
             engine.Duration = "03:00";
         }
-        EXPECT_EQ(written(c.mode), fixture(c.fixture)) << c.fixture << " mode " << c.mode;
+        EXPECT_EQ(written(c.layout), fixture(c.fixture)) << c.fixture;
         EXPECT_EQ(style.asked, c.changedStyle ? 1 : 0);
         // The table keeps the writer's changes: blanks for breaks, starts without the bias.
         EXPECT_EQ(engine.Entries[1].Text, "Hello world");
@@ -103,7 +104,7 @@ TEST_F(Smi, WritesTheHeaderBlockOnlyWhenKeptAndNotEmpty) {
         engine.clear();
         engine.KeepHeader = c.keep;
         engine.Album = c.album;
-        const std::string out = written(1);
+        const std::string out = written(SmiLayout::SingleLine);
         EXPECT_EQ(out.find("<SAMIParam>\r\n   Album     {Album}\r\n</SAMIParam>\r\n<style") !=
                       out.npos,
                   c.block)
@@ -124,16 +125,16 @@ TEST_F(Smi, WritesStartsWithoutTheBiasAndNeverBeforeZero) {
         {{0, 75, 9}, "75000", "80000"}, // stored beyond 59 seconds as a reader gave it
     };
     for (const auto &c : cases) {
-        for (std::int16_t mode : {1, 2}) {
+        for (SmiLayout layout : {SmiLayout::SingleLine, SmiLayout::DualLine}) {
             engine.clear();
             fill(engine, {{c.start, {}, "x"}});
-            const std::string out = written(mode);
+            const std::string out = written(layout);
             EXPECT_NE(out.find("<sync start=" + std::string(c.sync) + "><p class=MOLV>"), out.npos)
-                << c.start << " mode " << mode;
+                << c.start << " layout " << static_cast<int>(layout);
             EXPECT_EQ(out.find("<sync start=" + std::string(c.closing) + "><p class=EGCC>") !=
                           out.npos,
-                      mode == 2)
-                << c.start << " mode " << mode;
+                      layout == SmiLayout::DualLine)
+                << c.start << " layout " << static_cast<int>(layout);
         }
     }
 }
@@ -141,7 +142,7 @@ TEST_F(Smi, WritesStartsWithoutTheBiasAndNeverBeforeZero) {
 TEST_F(Smi, WritesOneDualLineEntryWithAnEmptyNextLine) {
     engine.clear();
     fill(engine, {{{0, 3, 9}, {}, "Only"}});
-    const std::string out = written(2);
+    const std::string out = written(SmiLayout::DualLine);
     EXPECT_NE(out.find("<body>\r\n"
                        "<sync start=3000><p class=MOLV><font color=#FFFFFF>Only</font><br>"
                        "<font color=#6888E0></font>\r\n"
@@ -153,11 +154,12 @@ TEST_F(Smi, WritesOneDualLineEntryWithAnEmptyNextLine) {
 TEST_F(Smi, EmptyTableWritesTheFrameSingleButFailsDual) {
     engine.clear();
     const std::string full = fixture("smi_single_default.smi");
-    EXPECT_EQ(written(1), full.substr(0, full.find("<sync")) + "</body>\r\n</SAMI>\r\n");
+    EXPECT_EQ(written(SmiLayout::SingleLine),
+              full.substr(0, full.find("<sync")) + "</body>\r\n</SAMI>\r\n");
     EXPECT_FALSE(engine.WriteFailed);
 
     put("out.smi", "good");
-    engine.writeSMI(dir / "out.smi", 2);
+    engine.writeSMI(dir / "out.smi", SmiLayout::DualLine);
     EXPECT_TRUE(engine.WriteFailed);
     EXPECT_EQ(engine.Message, "Error writing SMI File!");
     EXPECT_EQ(reported.size(), 1u);
@@ -169,7 +171,7 @@ TEST_F(Smi, WritesTheIdeographicSpaceInTheFilesCharacterSet) {
     fillSample();
     engine.Entries[3].Text = "Cafe";
     engine.Charset = Codec("GBK");
-    const std::string out = written(2);
+    const std::string out = written(SmiLayout::DualLine);
     EXPECT_NE(out.find("<sync start=3665000><p class=EGCC>\xa1\xa1\r\n"), out.npos);
     EXPECT_TRUE(reported.empty()) << reported.front();
 
@@ -177,7 +179,7 @@ TEST_F(Smi, WritesTheIdeographicSpaceInTheFilesCharacterSet) {
     fillSample();
     engine.Entries[3].Text = "Cafe";
     engine.Charset = Codec("ISO-8859-1");
-    engine.writeSMI(dir / "out.smi", 2);
+    engine.writeSMI(dir / "out.smi", SmiLayout::DualLine);
     EXPECT_TRUE(engine.WriteFailed);
     EXPECT_EQ(reported.size(), 1u);
     EXPECT_EQ(bytes(dir / "out.smi"), out);
@@ -185,14 +187,14 @@ TEST_F(Smi, WritesTheIdeographicSpaceInTheFilesCharacterSet) {
     engine.WriteFailed = false;
     fillSample();
     engine.Charset = Codec("ISO-8859-1");
-    engine.writeSMI(dir / "out.smi", 1);
+    engine.writeSMI(dir / "out.smi", SmiLayout::SingleLine);
     EXPECT_FALSE(engine.WriteFailed);
     EXPECT_NE(bytes(dir / "out.smi").find("Caf\xe9\r\n"), std::string::npos);
 }
 
 TEST_F(Smi, WriteFailsForAnUnwritableTarget) {
     fillSample();
-    engine.writeSMI(dir / "missing" / "out.smi", 1);
+    engine.writeSMI(dir / "missing" / "out.smi", SmiLayout::SingleLine);
     EXPECT_TRUE(engine.WriteFailed);
     EXPECT_FALSE(engine.ConvertFailed);
     EXPECT_EQ(engine.Message, "Error writing SMI File!");
@@ -248,7 +250,7 @@ TEST_F(Smi, RebuildsRepeatedDualLines) {
         for (const std::string &text : c.texts)
             table.push_back({{0, static_cast<int>(table.size() + 1), 9}, {}, text});
         fill(engine, table);
-        engine.writeSMI(dir / "out.smi", 2);
+        engine.writeSMI(dir / "out.smi", SmiLayout::DualLine);
         readSource(bytes(dir / "out.smi"));
         ASSERT_EQ(engine.LineCount, static_cast<int>(c.texts.size()));
         std::vector<std::string> got;
@@ -399,7 +401,7 @@ TEST_F(Smi, ReadsUpToFiveThousandEntries) {
     for (int i = 1; i <= 5000; ++i)
         full.push_back({{i / 60, i % 60, 9}, {}, "line " + std::to_string(i)});
     fill(engine, full);
-    engine.writeSMI(dir / "out.smi", 2);
+    engine.writeSMI(dir / "out.smi", SmiLayout::DualLine);
     readSource(bytes(dir / "out.smi"));
     EXPECT_FALSE(engine.ConvertFailed);
     ASSERT_EQ(engine.LineCount, 5000);
