@@ -2,6 +2,7 @@
 
 #include "platform/types.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,12 @@ public:
 
     // Lets pending window events (timers, clicks, repaints) run, then returns.
     virtual void doEvents() = 0;
+    // Lets window events run as they come for `seconds` of the monotonic clock, sleeping while
+    // there are none, and ends sooner once `endEarly` holds: it is asked before the wait and each
+    // time the pending events have run (a window closed meanwhile, a clock gone far enough). True
+    // when the time ran out, false when the condition ended the wait. A time of zero or less
+    // returns at once.
+    virtual bool wait(double seconds, const std::function<bool()> &endEarly = {}) = 0;
     // Seconds since midnight, with fraction.
     virtual double timeOfDay() = 0;
     // The date of the local clock.

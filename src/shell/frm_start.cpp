@@ -7,6 +7,7 @@
 #include "shell/frm_music.h"
 #include "shell/frm_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@ namespace sorvanta {
 namespace {
 // The splash stays up for more than this many seconds.
 constexpr float kMinimumSplashSeconds = 0.2f;
+// The shortest wait for the rest of that time: the clock read in single precision moves in steps
+// of a few milliseconds, so the last wait may find no time left to wait for.
+constexpr float kShortestWaitSeconds = 0.001f;
 } // namespace
 
 bool probeWritable(const std::string &folder, double timeOfDay) {
@@ -67,8 +71,10 @@ void FrmStart::load() {
     program.form<FrmMain>();
     LblTip2.setText("User Interface");
 
-    while (std::fabs(single(s.timeOfDay()) - started) <= kMinimumSplashSeconds)
-        s.doEvents();
+    // Events run while the splash waits out its minimum time; the processor sleeps meanwhile.
+    for (float shown;
+         (shown = std::fabs(single(s.timeOfDay()) - started)) <= kMinimumSplashSeconds;)
+        s.wait(std::max(kMinimumSplashSeconds - shown, kShortestWaitSeconds));
     unload();
     program.show<FrmMain>();
 }

@@ -146,6 +146,68 @@ TEST(Headless, LettingEventsRunMovesTimeOnSoWaitsEnd) {
     EXPECT_EQ(w.ticks.size(), 4u);
 }
 
+// What a waiting window did; kept outside the window, which goes once it is closed.
+struct DelayLog {
+    std::string outcome;
+    int ticks = 0;
+};
+
+// A window that waits inside its Start handler while its countdown timer ticks, until the wait
+// ends or the window is closed.
+class FrmDelay : public Form {
+public:
+    FrmDelay() {
+        Timer3.setInterval(100);
+        Timer3.onTimer = [this] { ++log->ticks; };
+        CmdStart.onClick = [this] {
+            Timer3.setEnabled(true);
+            const bool ranOut = services().wait(delaySeconds, [this] { return !loaded(); });
+            log->outcome = ranOut ? "ran out" : "ended early";
+        };
+        CmdExit.onClick = [this] { unload(); };
+    }
+
+    Button CmdStart, CmdExit;
+    Timer Timer3;
+    double delaySeconds = 0;
+    DelayLog *log = nullptr;
+};
+
+TEST(Headless, AWaitLetsTimersAndUserActionsRunAndEndsAtItsTimeOrWhenItsConditionHolds) {
+    struct Case {
+        const char *name;
+        double delaySeconds;
+        int exitAtMs; // -1: the user does not click Exit
+        const char *outcome;
+        long long endsAtMs;
+        int ticks;
+    } cases[] = {
+        {"runs out", 0.35, -1, "ran out", 350, 3},
+        {"a fraction of a millisecond more", 0.3501, -1, "ran out", 351, 3},
+        {"closed meanwhile", 3, 1450, "ended early", 1450, 14},
+        // The timer, made before the click was scheduled, ticks first.
+        {"closed as a tick falls due", 3, 1500, "ended early", 1500, 15},
+        {"closed after the end", 0.2, 300, "ran out", 200, 2},
+        {"no time", 0, -1, "ran out", 0, 0},
+        {"a negative time", -2, -1, "ran out", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        DelayLog log;
+        auto &w = app.show<FrmDelay>();
+        w.delaySeconds = c.delaySeconds;
+        w.log = &log;
+        if (c.exitAtMs >= 0)
+            app.schedule(c.exitAtMs, [&app] { app.form<FrmDelay>().CmdExit.click(); });
+        w.CmdStart.click();
+        EXPECT_EQ(log.outcome, c.outcome);
+        EXPECT_EQ(app.now(), c.endsAtMs);
+        EXPECT_EQ(log.ticks, c.ticks);
+        EXPECT_EQ(app.isLoaded<FrmDelay>(), std::string(c.outcome) == "ran out");
+    }
+}
+
 TEST(Headless, UnexpectedDialogsAndUnusedExpectationsFail) {
     HeadlessApp app;
     auto &w = app.show<FrmPlayer>();

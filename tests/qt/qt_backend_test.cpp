@@ -154,6 +154,26 @@ TEST_F(QtBackendTest, OpenDialogMayTakeANameNotOnDiskYet) {
               std::vector<std::string>{fresh.toStdString()});
 }
 
+TEST_F(QtBackendTest, AWaitRunsEventsAndEndsAtItsTimeOrOnceItsConditionHolds) {
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    ticking.start(5);
+    const double before = backend.monotonicSeconds();
+    EXPECT_TRUE(backend.wait(0.1));
+    EXPECT_GE(backend.monotonicSeconds() - before, 0.1);
+    EXPECT_GT(ticks, 0);
+
+    // The condition is asked once the events that came have run; a wait that ran on to its time
+    // would hold the test for half a minute.
+    bool closed = false;
+    QTimer::singleShot(20, [&] { closed = true; });
+    EXPECT_FALSE(backend.wait(30, [&] { return closed; }));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(backend.wait(30, [] { return true; }));
+    EXPECT_TRUE(backend.wait(0, [] { return false; }));
+}
+
 TEST_F(QtBackendTest, ClipboardHoldsTheTextSet) {
     backend.setClipboardText("/music/song.srt");
     EXPECT_EQ(backend.clipboardText(), "/music/song.srt");

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace sorvanta {
 namespace {
@@ -26,6 +27,7 @@ public:
     std::vector<std::string> splash;
     int answerDelayMs = 0;
     double clockStepSeconds = 0;
+    int passes = 0; // of pending events
 
     Answer messageBox(Form *owner, const std::string &text, Icon icon, Buttons buttons,
                       const std::string &title) override {
@@ -35,19 +37,29 @@ public:
     }
 
     void doEvents() override {
-        if (const FrmStart *s = find<FrmStart>()) {
-            std::string scene =
-                s->caption() + ": " + s->LblTip.text() + " " + s->LblTip2.text() + loaded();
-            if (splash.empty() || splash.back() != scene)
-                splash.push_back(scene);
-        }
+        noteSplash();
+        ++passes;
         TestApp::doEvents();
+    }
+
+    bool wait(double seconds, const std::function<bool()> &endEarly) override {
+        noteSplash();
+        return TestApp::wait(seconds, endEarly);
     }
 
     double timeOfDay() override {
         const double now = TestApp::timeOfDay();
         setTimeOfDay(now + clockStepSeconds);
         return now;
+    }
+
+    void noteSplash() {
+        if (const FrmStart *s = find<FrmStart>()) {
+            std::string scene =
+                s->caption() + ": " + s->LblTip.text() + " " + s->LblTip2.text() + loaded();
+            if (splash.empty() || splash.back() != scene)
+                splash.push_back(scene);
+        }
     }
 
     // The windows loaded, in load order.
@@ -148,12 +160,14 @@ TEST(Startup, ProbeIsNamedByTheSecondsOfTheDay) {
     }
 }
 
-TEST(Startup, SplashStaysUpMoreThanAFifthOfASecond) {
+// The splash sleeps out its minimum time in the wait service, not in passes of pending events.
+TEST(Startup, SplashStaysUpMoreThanAFifthOfASecondWaitingForTheRest) {
     StartupApp app;
     app.addHelpFile();
     app.form<FrmStart>();
     EXPECT_GT(app.now(), 200);
     EXPECT_LE(app.now(), 220);
+    EXPECT_EQ(app.passes, 2);
 }
 
 TEST(Startup, SlowLoadingAddsNoFurtherWait) {

@@ -163,6 +163,7 @@ public:
         return due_ != other.due_ ? due_ < other.due_ : id_ < other.id_;
     }
     long long dueTime() const { return due_; }
+    long long id() const { return id_; }
     void fire() {
         due_ = host_.now_ + timer_.interval();
         timer_.tick();
@@ -553,19 +554,60 @@ void Headless::setClipboardText(const std::string &text) {
     clipboardHistory_.push_back(text);
 }
 
+bool Headless::runNext(long long until) {
+    TimerView *timer = nullptr;
+    for (TimerView *t : timers_)
+        if (t->due(until) && (!timer || t->before(*timer)))
+            timer = t;
+    auto action = std::min_element(scheduled_.begin(), scheduled_.end(),
+                                   [](const Scheduled &a, const Scheduled &b) {
+                                       return a.due != b.due ? a.due < b.due : a.id < b.id;
+                                   });
+    const bool actionFirst = action != scheduled_.end() && action->due <= until &&
+                             (!timer || action->due < timer->dueTime() ||
+                              (action->due == timer->dueTime() && action->id < timer->id()));
+    if (actionFirst) {
+        now_ = std::max(now_, action->due);
+        const std::function<void()> run = std::move(action->action);
+        scheduled_.erase(action);
+        run();
+        return true;
+    }
+    if (!timer)
+        return false;
+    now_ = std::max(now_, timer->dueTime());
+    timer->fire();
+    return true;
+}
+
 void Headless::advance(int milliseconds) {
-    long long until = now_ + std::max(0, milliseconds);
-    for (;;) {
-        TimerView *next = nullptr;
-        for (TimerView *t : timers_)
-            if (t->due(until) && (!next || t->before(*next)))
-                next = t;
-        if (!next)
-            break;
-        now_ = std::max(now_, next->dueTime());
-        next->fire();
+    const long long until = now_ + std::max(0, milliseconds);
+    while (runNext(until)) {
     }
     now_ = std::max(now_, until);
+}
+
+void Headless::schedule(int afterMs, std::function<void()> action) {
+    scheduled_.push_back({now_ + std::max(0, afterMs), nextTimerId_++, std::move(action)});
+}
+
+bool Headless::wait(double seconds, const std::function<bool()> &endEarly) {
+    const auto ended = [&] { return endEarly && endEarly(); };
+    if (ended())
+        return false;
+    if (!(seconds > 0))
+        return true;
+    // Whole milliseconds, never fewer than asked (to the microsecond), and no more than a few
+    // thousand years, which no test waits for.
+    constexpr double kLongestSeconds = 1e11;
+    const auto ms = static_cast<long long>(
+        std::ceil(std::round(std::min(seconds, kLongestSeconds) * 1e6) / 1e3));
+    const long long until = now_ + ms;
+    while (runNext(until))
+        if (ended())
+            return false;
+    now_ = std::max(now_, until);
+    return true;
 }
 
 void Headless::setTimeOfDay(double seconds) {

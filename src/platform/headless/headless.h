@@ -151,9 +151,13 @@ public:
     // Every dialog shown, in order.
     const std::vector<ShownDialog> &dialogs() const { return shown_; }
 
-    // Virtual time: fires due timers in order of due time, then of creation, and moves playing
-    // players along.
+    // Virtual time: fires due timers and runs scheduled actions in order of due time, then of
+    // creation, and moves playing players along.
     void advance(int milliseconds);
+    // A user's action at a later virtual time, such as a click while a window waits: it runs when
+    // time reaches it, as a timer event would, whether time moves by advance, a pass of pending
+    // events or a wait.
+    void schedule(int afterMs, std::function<void()> action);
     long long now() const { return now_; }
     void setTimeOfDay(double seconds);
     // The date stays as set; it does not turn at midnight.
@@ -200,6 +204,9 @@ public:
     void setClipboardText(const std::string &text) override;
     std::string clipboardText() override { return clipboard_; }
     void doEvents() override { advance(kDoEventsStepMs); }
+    // Moves virtual time on from one timer event or scheduled action to the next, asking the
+    // condition after each; the time is rounded up to whole milliseconds.
+    bool wait(double seconds, const std::function<bool()> &endEarly = {}) override;
     double timeOfDay() override;
     Date today() override { return today_; }
     double monotonicSeconds() override { return static_cast<double>(now_) / 1000; }
@@ -215,6 +222,15 @@ private:
     class TimerView;
     class View;
 
+    struct Scheduled {
+        long long due;
+        long long id; // orders it among timers due at the same time
+        std::function<void()> action;
+    };
+
+    // Runs the first timer event or scheduled action due by `until`, moving time to it; false
+    // when none is due.
+    bool runNext(long long until);
     Expectation &expect(DialogKind kind);
     // The expectation that answers the dialog; none when it was not expected.
     std::optional<Expectation> take(const ShownDialog &shown);
@@ -230,6 +246,7 @@ private:
     Date today_{2026, 1, 1};
     long long nextTimerId_ = 0;
     std::vector<TimerView *> timers_;
+    std::vector<Scheduled> scheduled_;
     std::map<const MediaPlayer *, FakeMedia *> players_;
     std::map<std::string, double> mediaDurations_;
     std::map<int, bool> keys_;

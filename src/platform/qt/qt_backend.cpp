@@ -4,6 +4,7 @@
 #include "platform/qt/file_filter.h"
 #include "platform/qt/form_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -18,8 +19,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -212,6 +215,48 @@ std::string QtBackend::clipboardText() {
 
 void QtBackend::doEvents() {
     QCoreApplication::processEvents();
+}
+
+bool QtBackend::wait(double seconds, const std::function<bool()> &endEarly) {
+    const auto ended = [&] { return endEarly && endEarly(); };
+    if (ended())
+        return false;
+    if (!(seconds > 0))
+        return true;
+    using namespace std::chrono;
+    // A timer runs for at most an int of milliseconds; a longer wait sets it again at its end.
+    constexpr double kLongestSeconds = 1e11;
+    constexpr long long kLongestTimerMs = 24LL * 3600 * 1000;
+    const auto deadline =
+        steady_clock::now() +
+        duration_cast<steady_clock::duration>(duration<double>(std::min(seconds, kLongestSeconds)));
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    const auto setTimer = [&] {
+        const long long left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        timer.start(static_cast<int>(std::min(left, kLongestTimerMs)));
+        return true;
+    };
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (!setTimer())
+            loop.quit();
+    });
+    bool endedEarly = false;
+    if (endEarly)
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+                             if (!endedEarly && endEarly()) {
+                                 endedEarly = true;
+                                 loop.quit();
+                             }
+                         });
+    if (setTimer())
+        loop.exec();
+    return !endedEarly;
 }
 
 double QtBackend::timeOfDay() {

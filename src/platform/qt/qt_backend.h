@@ -35,6 +35,9 @@ public:
     std::string clipboardText() override;
 
     void doEvents() override;
+    // An event loop of its own with a timer for the end: the thread sleeps between events, and the
+    // condition is asked whenever the loop is about to sleep.
+    bool wait(double seconds, const std::function<bool()> &endEarly = {}) override;
     double timeOfDay() override;
     double monotonicSeconds() override;
     bool isKeyDown(int keyCode) override;
