@@ -54,6 +54,13 @@ int leadingDigits(std::string_view s) {
     return digits;
 }
 
+// A tag that holds no time, such as [au:...], [length:...], [re:...] or [#:...]: its content
+// begins with neither a digit, a blank, a sign nor a point.
+bool isIdTag(std::string_view content) {
+    const char c = content.empty() ? '\0' : content.front();
+    return !(c >= '0' && c <= '9') && c != ' ' && c != '\t' && c != '+' && c != '-' && c != '.';
+}
+
 // The three passes by minutes, by seconds, by milliseconds: not a stable sort, and the order they
 // leave for equal starts is the order of the file.
 void sortByStart(std::vector<Entry> &entries, int count) {
@@ -151,7 +158,7 @@ void Engine::readLRC(const std::filesystem::path &source) {
                     continue;
                 }
             }
-            // The tag run: one entry per tag, all with the text after the run.
+            // The tag run: one entry per time tag, all with the text after the run.
             const int first = k + 1;
             std::string_view text;
             for (std::size_t p = 0; p < line.size();) {
@@ -163,7 +170,15 @@ void Engine::readLRC(const std::filesystem::path &source) {
                 const std::size_t close = p + 2 <= line.size() ? line.find(']', p + 2) : line.npos;
                 if (close == line.npos)
                     fail();
-                parseTag(line.substr(p + 1, close - p - 1), slot(++k));
+                const std::string_view content = line.substr(p + 1, close - p - 1);
+                if (isIdTag(content)) {
+                    // A line that begins with an ID tag holds the song's data and gives no entry;
+                    // after time tags, such a tag is where the text begins.
+                    if (p > 0)
+                        text = line.substr(p);
+                    break;
+                }
+                parseTag(content, slot(++k));
                 p = close + 1;
             }
             for (int i = first; i <= k; ++i)

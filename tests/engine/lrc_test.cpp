@@ -20,9 +20,6 @@ TEST_F(Lrc, ReadsTagsIntoSortedEntries) {
         {"[00:12.]x", {{{0, 12, 9}, {0, 17, 9}, "x"}}},
         // Three digits count milliseconds, without the bias.
         {"[00:12.500]x", {{{0, 12, 500}, {0, 17, 500}, "x"}}},
-        {"[TI:x]", {{{0, 0, 9}, {0, 5, 9}, ""}}},
-        {"[re:someone]", {{{0, 0, 9}, {0, 5, 9}, ""}}},
-        {"[ti]", {{{0, 0, 9}, {0, 5, 9}, ""}}},
         {" [00:01.00]x", {}},
         {"x[00:01.00]", {}},
         {"", {}},
@@ -47,6 +44,46 @@ TEST_F(Lrc, ReadsTagsIntoSortedEntries) {
          {{{0, 1, 9}, {0, 6, 9}, "\xe4\xb8\xad\xe6\x96\x87"}}},
     };
     expectReads(&Engine::readLRC, cases);
+}
+
+// ID tags of other tools name the song's data and hold no time: they give no entry, and the tags
+// this program reads still fill the header.
+TEST_F(Lrc, ReadsTheIdTagsOfOtherTools) {
+    struct Case {
+        std::string file;
+        Header header;
+        std::vector<Expected> entries;
+    };
+    const std::vector<Case> cases = {
+        {"[ti:Song]\r\n[ar:Singer]\r\n[al:Disc]\r\n[au:Writer]\r\n[length: 02:05]\r\n"
+         "[by:Someone]\r\n[offset:+0]\r\n[re:A lyrics tool]\r\n[ve:1.0]\r\n[#:a note]\r\n"
+         "[00:01.00]First\r\n[00:03.50]Second\r\n",
+         {"Song", "Singer", "Disc", "Someone", ""},
+         {{{0, 1, 9}, {0, 3, 500}, "First"}, {{0, 3, 509}, {0, 8, 509}, "Second"}}},
+        {"[length:02:05]\r\n[TI:x]\r\n[ti]\r\n[:5]\r\n[_x]", {}, {}},
+        // After time tags, a tag without a time begins the text.
+        {"[00:01.00][Chorus]la la\r\n[00:02.00][00:03.00][x]",
+         {},
+         {{{0, 1, 9}, {0, 2, 0}, "[Chorus]la la"},
+          {{0, 2, 9}, {0, 3, 0}, "[x]"},
+          {{0, 3, 9}, {0, 8, 9}, "[x]"}}},
+        {"[re:x][00:01.00]a", {}, {}},
+        // Tags that begin with a blank, a sign or a point are time tags, as before.
+        {"[ 00:01]a\r\n[+2]b\r\n[.5]c\r\n[-0:03]d",
+         {},
+         {{{0, 0, 59}, {0, 1, 0}, "c"},
+          {{0, 1, 9}, {0, 2, 0}, "a"},
+          {{0, 2, 9}, {0, 3, 0}, "b"},
+          {{0, 3, 9}, {0, 8, 9}, "d"}}},
+    };
+    for (const auto &c : cases) {
+        engine.clear();
+        engine.readLRC(put("in.lrc", c.file));
+        EXPECT_FALSE(engine.ConvertFailed) << c.file;
+        EXPECT_EQ(headerOf(engine), c.header) << c.file;
+        expectEntries(engine, c.entries, c.file);
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(Lrc, ReadsHeaderLines) {
