@@ -6,6 +6,49 @@
 
 namespace sorvanta {
 
+namespace {
+
+// A block number alone on its line, blanks around it allowed.
+bool isBlockNumber(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == line.npos)
+        return false;
+    const std::size_t last = line.find_last_not_of(" \t");
+    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(first),
+                       line.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The lines of a file, where lines read ahead to look at them are given back.
+class BlockLines {
+public:
+    explicit BlockLines(LineReader &in) : in_(in) {}
+    bool next(std::string_view &line) {
+        if (ahead_.empty())
+            return in_.next(line);
+        line = ahead_.back();
+        ahead_.pop_back();
+        return true;
+    }
+    // Whether the next two lines are a block number and a time line; they stay to be read.
+    bool blockFollows() {
+        std::string_view number, time;
+        const bool hasNumber = next(number);
+        const bool hasTime = hasNumber && next(time);
+        if (hasTime)
+            ahead_.push_back(time);
+        if (hasNumber)
+            ahead_.push_back(number);
+        return hasTime && isBlockNumber(number) && time.find(" --> ") != time.npos;
+    }
+
+private:
+    LineReader &in_;
+    std::vector<std::string_view> ahead_; // the line to read next is the last
+};
+
+} // namespace
+
 void Engine::readSRT(const std::filesystem::path &source) {
     const int frameRate = readFrameRate();
     // One side of a time line: hh:mm:ss,mmm (12 characters) or hh:mm:ss,ff in frames (11). A
@@ -64,7 +107,8 @@ void Engine::readSRT(const std::filesystem::path &source) {
         sec = numbers[2];
     };
 
-    read(Format::SRT, source, LineEnds::Any, [&](LineReader &in) {
+    read(Format::SRT, source, LineEnds::Any, [&](LineReader &file) {
+        BlockLines in(file);
         int highest = 0;
         std::string_view line;
         while (in.next(line)) {
@@ -82,7 +126,10 @@ void Engine::readSRT(const std::filesystem::path &source) {
             if (!in.next(line))
                 fail();
             e.Text = line;
-            while (in.next(line) && !isBlank(line)) {
+            // A block without text, written with a single empty line after it: the empty line is
+            // its text, and the block ends there when the next block follows at once.
+            const bool ended = isBlank(line) && in.blockFollows();
+            while (!ended && in.next(line) && !isBlank(line)) {
                 e.Text += LineBreak;
                 e.Text += line;
             }

@@ -23,9 +23,6 @@ TEST_F(Srt, ReadsBlocks) {
         // Extra empty lines between blocks and at the end are skipped.
         {block1 + "\r\n\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n\r\n",
          {{{0, 1, 0}, {0, 2, 500}, "Hello"}, {{0, 3, 0}, {0, 4, 0}, "B"}}},
-        // An empty first text line is the text; what follows up to an empty line is added.
-        {"1\r\n00:00:01,000 --> 00:00:02,000\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB",
-         {{{0, 1, 0}, {0, 2, 0}, "\\n2\\n00:00:03,000 --> 00:00:04,000\\nB"}}},
         // Gaps give cleared entries; the count is the highest number read.
         {"2\r\n00:00:01,000 --> 00:00:02,000\r\nB\r\n\r\n4\r\n00:00:05,000 --> 00:00:06,000\r\nD"
          "\r\n\r\n3\r\n00:00:03,000 --> 00:00:04,000\r\nC",
@@ -38,6 +35,30 @@ TEST_F(Srt, ReadsBlocks) {
          {{{0, 1, 0}, {0, 2, 500}, "Hello\\nWorld"}, {{0, 3, 0}, {0, 4, 0}, "B"}}},
         {"", {}},
         {"\r\n\r\n", {}},
+    };
+    expectReads(&Engine::readSRT, cases);
+}
+
+// Cues without text as other tools write them: one empty line, then the next block at once.
+TEST_F(Srt, ReadsTheEmptyCuesOfOtherTools) {
+    const std::string t1 = "00:00:01,000 --> 00:00:02,000\r\n";
+    const std::string t2 = "00:00:03,000 --> 00:00:04,000\r\n";
+    const std::string t3 = "00:00:05,000 --> 00:00:06,000\r\n";
+    const Expected a{{0, 1, 0}, {0, 2, 0}, ""}, b{{0, 3, 0}, {0, 4, 0}, "B"};
+    const std::vector<ReadCase> cases = {
+        {"1\r\n" + t1 + "\r\n2\r\n" + t2 + "B\r\n", {a, b}},
+        // As this program writes an empty cue: its empty text line and the line that ends it.
+        {"1\r\n" + t1 + "\r\n\r\n2\r\n" + t2 + "B\r\n\r\n", {a, b}},
+        {"1\n" + t1 + "\n2\n" + t2 + "B\n", {a, b}},
+        {"1\r\n" + t1 + "   \r\n 2 \r\n" + t2 + "B", {{a.start, a.end, "   "}, b}},
+        {"1\r\n" + t1 + "\r\n2\r\n" + t2 + "\r\n3\r\n" + t3 + "C\r\n",
+         {a, {b.start, b.end, ""}, {{0, 5, 0}, {0, 6, 0}, "C"}}},
+        {"1\r\n" + t1 + "A\r\n\r\n2\r\n" + t2 + "\r\n",
+         {{a.start, a.end, "A"}, {b.start, b.end, ""}}},
+        // A first display line left empty, and lines that are no block, stay in the text.
+        {"1\r\n" + t1 + "\r\nSecond\r\n\r\n2\r\n" + t2 + "B", {{a.start, a.end, "\\nSecond"}, b}},
+        {"1\r\n" + t1 + "\r\n42\r\nx\r\n\r\n2\r\n" + t2 + "B", {{a.start, a.end, "\\n42\\nx"}, b}},
+        {"1\r\n" + t1 + "\r\n2\r\n", {{a.start, a.end, "\\n2"}}},
     };
     expectReads(&Engine::readSRT, cases);
 }
