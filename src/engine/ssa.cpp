@@ -19,6 +19,10 @@ struct SsaColumns {
     int count = 0;
 };
 
+bool isDialogue(std::string_view line) {
+    return line.starts_with("Dialogue:");
+}
+
 // What follows the first ":" of a line; the whole line when it has none.
 std::string_view afterColon(std::string_view line) {
     const std::size_t colon = line.find(':');
@@ -131,9 +135,11 @@ void Engine::readSSA(const std::filesystem::path &source) {
         for (;;) {
             if (lowerAscii(line.substr(0, 6)) == "format")
                 columns = parseFormat(line);
-            if (line.starts_with("Dialogue:") || in.atEnd())
+            if (isDialogue(line))
                 break;
-            in.next(line);
+            // A file without any dialogue line holds no subtitle of this format.
+            if (!in.next(line))
+                fail();
         }
         for (int n = 1;; ++n) {
             Entry &e = slot(n);
@@ -152,8 +158,14 @@ void Engine::readSSA(const std::filesystem::path &source) {
             if (!readSsaTime(start, e.StartMin, e.StartSec, e.StartMs) ||
                 !readSsaTime(end, e.EndMin, e.EndSec, e.EndMs))
                 fail();
+            // Only dialogue lines give entries: comments and the other lines of the events are
+            // skipped, and the heading of a later section ends the events.
             bool more;
-            while ((more = in.next(line)) && line.empty()) {
+            while ((more = in.next(line)) && !isDialogue(line)) {
+                if (line.starts_with('[')) {
+                    more = false;
+                    break;
+                }
             }
             if (!more) {
                 LineCount = static_cast<std::int16_t>(n);

@@ -36,12 +36,6 @@ TEST_F(Ssa, ReadsDialogueLines) {
          {{a, b, "Hello"}}},
         {"Dialogue: Marked=0,0:00:01.50,0:00:04.00,Default,NTP,0000,0000,0000,,Hello",
          {{a, b, ""}}},
-        // Later lines are entries whatever they begin with; empty lines between them are not.
-        {Events + dialogue("one") +
-             "\r\n\r\nComment: 0,1:02:03.04,1:02:05.00,Default,,0,0,0,,two\r\n",
-         {{a, b, "one"}, {{62, 3, 40}, {62, 5, 0}, "two"}}},
-        // Without a dialogue line the last line is the first entry.
-        {"Format: Start, End, Text\r\nComment: 0:00:01.50,0:00:04.00,x", {{a, b, "x"}}},
         // Lines end at a lone LF; a byte-order mark is no part of the Format line.
         {"\xEF\xBB\xBF"
          "Format: Start, End, Text\nDialogue: 0:00:01.50,0:00:04.00,x\nDialogue: "
@@ -51,13 +45,43 @@ TEST_F(Ssa, ReadsDialogueLines) {
     expectReads(&Engine::readSSA, cases);
 }
 
+// Files of subtitle editors: notes and disabled lines as Comment lines, other kinds of events, and
+// sections after the events.
+TEST_F(Ssa, ReadsOnlyTheDialogueLinesOfOtherTools) {
+    const std::string info = "[Script Info]\r\n; written by a subtitle editor\r\nTitle: x\r\n"
+                             "ScriptType: v4.00+\r\n\r\n";
+    const std::string events = "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, "
+                               "MarginR, MarginV, Effect, Text\r\n";
+    const auto line = [](const std::string &kind, const std::string &times,
+                         const std::string &text) {
+        return kind + ": 0," + times + ",Default,,0,0,0,," + text + "\r\n";
+    };
+    const std::string t1 = "0:00:01.00,0:00:02.00", t2 = "0:00:03.00,0:00:04.00";
+    const Expected one{{0, 1, 0}, {0, 2, 0}, "One"}, two{{0, 3, 0}, {0, 4, 0}, "Two"};
+    const std::vector<ReadCase> cases = {
+        {info + Styles + events + line("Comment", "0:00:00.00,0:00:09.00", "A note") +
+             line("Dialogue", t1, "One") + line("Comment", t1, "Disabled line") + "\r\n" +
+             line("Dialogue", t2, "Two") + line("Comment", t2, "Last note") +
+             "\r\n[Fonts]\r\nfontname: a.ttf\r\nM1!\r\n\r\n[Graphics]\r\nfilename: b.png\r\n" +
+             line("Dialogue", t2, "not an event"),
+         {one, two}},
+        {events + line("Dialogue", t1, "One") + line("Picture", t1, "a.bmp") +
+             line("Sound", t1, "a.wav") + line("Command", t1, "x") + line("Dialogue", t2, "Two"),
+         {one, two}},
+        {"Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,NTP,0000,0000,0000,!Effect,One\r\n"
+         "Comment: Marked=0,0:00:02.00,0:00:03.00,Default,NTP,0000,0000,0000,!Effect,note\r\n"
+         "Dialogue: Marked=0,0:00:03.00,0:00:04.00,Default,NTP,0000,0000,0000,!Effect,Two",
+         {one, two}},
+    };
+    expectReads(&Engine::readSSA, cases);
+}
+
 TEST_F(Ssa, ReadFailsOnShortTimesAndEmptyFiles) {
     const std::vector<std::string> files = {
-        "",
-        "\xEF\xBB\xBF",
-        "Format: Layer, End, Text\r\nDialogue: 0,0:00:04.00,x",
+        "", "\xEF\xBB\xBF", "Format: Layer, End, Text\r\nDialogue: 0,0:00:04.00,x",
         Events + "Dialogue: 0,0:00:01.50",
-        Events + dialogue("x") + "[Fonts]\r\n",
+        // Without a dialogue line the file holds no subtitle.
+        "Format: Start, End, Text\r\nComment: 0:00:01.50,0:00:04.00,x", Styles + Events,
         "Dialogue: no marks here",
         Events + "Dialogue: 0,0:00:01.50,0:00:04.9e9,Default,,0,0,0,,x", // ms beyond 16 bits
     };
