@@ -2,7 +2,9 @@
 // the next line in two colours; the reader reads either layout back through a work file.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/numbers.h"
@@ -14,10 +16,46 @@ constexpr std::string_view SyncStart = "sync start";
 constexpr std::string_view WorkFile = "smicon.tmp";
 constexpr std::int64_t ClosingSyncMs = 5000;
 
-// The first line of the captions: longer than 17 characters, "sync start" in any case from its
-// second character on.
+// The first line of the captions: "sync start" in any case from its second character on, however
+// short the line (a SYNC tag alone on its line is the first SYNC line too).
 bool isFirstSyncLine(std::string_view line) {
-    return charCount(line) > 17 && equalsNoCase(mid(line, 2, 10), SyncStart);
+    return equalsNoCase(mid(line, 2, 10), SyncStart);
+}
+
+// Takes `part` off the front of the text; false, leaving the text, when it does not begin with it.
+bool consume(std::string_view &text, std::string_view part) {
+    if (!text.starts_with(part))
+        return false;
+    text.remove_prefix(part.size());
+    return true;
+}
+
+// Takes the characters before the next "<" or ">" off the front of the text; false when what
+// follows them is not `stop`, or when none follows.
+bool consumeUntil(std::string_view &text, char stop) {
+    const std::size_t at = text.find_first_of("<>");
+    if (at == text.npos || text[at] != stop)
+        return false;
+    text.remove_prefix(at + 1);
+    return true;
+}
+
+// Whether a SYNC line has the caption of the dual-line layout as this program writes it: the
+// current and the next line in a colour each around a "<br>", and nothing after. Any other caption,
+// a two-line caption of another tool included, is read the single-line way.
+bool isDualLineCaption(std::string_view line) {
+    const std::size_t syncEnd = line.find('>');
+    if (syncEnd == line.npos)
+        return false;
+    std::string_view rest = line.substr(syncEnd + 1);
+    if (!consume(rest, "<p class=MOLV>"))
+        return false;
+    for (std::string_view between : {"<br>", ""}) {
+        if (!consume(rest, "<font color=") || !consumeUntil(rest, '>') ||
+            !consumeUntil(rest, '<') || !consume(rest, "/font>") || !consume(rest, between))
+            return false;
+    }
+    return rest.empty();
 }
 
 // Byte offset of the first of the two spellings of a tag in the line, npos when neither occurs.
@@ -49,10 +87,58 @@ double syncMs(std::string_view rest) {
     return v > 0 ? v : 0;
 }
 
-// The caption as an entry's text: a blank after it, and "&nbsp;" as a blank.
-std::string captionText(std::string caption) {
-    caption += ' ';
-    return replaceAll(caption, "&nbsp;", " ");
+// A text as the file holds it: "&", "<" and ">" as entities, so that no reader takes them for
+// markup.
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The entities a caption may hold and what each stands for; "&nbsp;" is a plain blank.
+constexpr std::pair<std::string_view, char> Entities[] = {
+    {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&nbsp;", ' '}};
+
+// The text with each entity, spelled exactly so, turned into its character, from left to right: an
+// "&" that begins none stays, as files written before the writer escaped its texts hold it.
+std::string unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t amp; (amp = text.find('&')) != text.npos;) {
+        out += text.substr(0, amp);
+        text.remove_prefix(amp);
+        const auto *entity = std::find_if(std::begin(Entities), std::end(Entities),
+                                          [&](const auto &e) { return text.starts_with(e.first); });
+        if (entity == std::end(Entities)) {
+            out += '&';
+            text.remove_prefix(1);
+        } else {
+            out += entity->second;
+            text.remove_prefix(entity->first.size());
+        }
+    }
+    out += text;
+    return out;
+}
+
+// The caption as an entry's text: its entities as their characters, and a blank after it.
+std::string captionText(std::string_view caption) {
+    return unescaped(caption) + ' ';
 }
 
 // One line of the dual-line layout: its SYNC time and its two texts, each following a ">" that is
@@ -108,7 +194,7 @@ DualLine splitDualLine(std::string_view line) {
 class DualRebuild {
 public:
     void place(std::string_view text) {
-        std::string t = replaceAll(text, "&nbsp;", " ");
+        std::string t = unescaped(text);
         const std::size_t count = lines_.size();
         if (count >= 2) {
             for (std::size_t at : {count - 2, count - 1}) {
@@ -145,7 +231,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
         while (in.next(line)) {
             if (!isFirstSyncLine(line))
                 continue;
-            dual = line.find("<br>") != line.npos || line.find("<BR>") != line.npos;
+            dual = isDualLineCaption(line);
             copy.line(line);
             while (in.next(line)) {
                 const std::size_t end = findEither(line, "</body>", "</BODY>");
@@ -207,7 +293,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
             const auto endTag = [&] {
                 if (tag.size() > SyncStart.size() &&
                     equalsNoCase(std::string_view(tag).substr(0, SyncStart.size()), SyncStart)) {
-                    setText(syncs, captionText(std::move(caption)));
+                    setText(syncs, captionText(caption));
                     caption.clear();
                     sync(syncMs(std::string_view(tag).substr(SyncStart.size())));
                 } else if (equalsNoCase(tag, "br")) {
@@ -227,7 +313,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
                     inTag = !inTag;
                 }
             }
-            setText(syncs, captionText(std::move(caption)));
+            setText(syncs, captionText(caption));
         }
 
         for (long l = 1; l < syncs; ++l)
@@ -289,7 +375,7 @@ void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
         if (layout == SmiLayout::SingleLine) {
             for (long i = 1; i <= LineCount; ++i) {
                 caption(i, style.Color1);
-                out.line(Entries[i].Text);
+                out.line(escaped(Entries[i].Text));
             }
         } else {
             if (LineCount < 1)
@@ -300,11 +386,11 @@ void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
                 const std::string &next = i < LineCount ? Entries[i + 1].Text : none;
                 const bool odd = i % 2 == 1;
                 caption(i, odd ? style.Color1 : style.Color2);
-                out.add(odd ? text : next);
+                out.add(escaped(odd ? text : next));
                 out.add("</font><br><font color=");
                 out.add(odd ? style.Color2 : style.Color1);
                 out.add(">");
-                out.add(odd ? next : text);
+                out.add(escaped(odd ? next : text));
                 out.line("</font>");
             }
             // Clears the captions a while after the last one starts.

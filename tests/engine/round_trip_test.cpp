@@ -70,15 +70,14 @@ std::optional<std::string> kscText(std::string_view t) {
         return std::nullopt;
     return b.empty() ? " " : b;
 }
-// Tags and entities are the file's own; a caption reads with a blank after it.
+// A caption reads with a blank after it.
 std::optional<std::string> smiSingleText(std::string_view t) {
-    std::string b = breaksToBlanks(t);
-    return holdsAny(b, "<>&") ? std::nullopt : std::optional(b + " ");
+    return breaksToBlanks(t) + " ";
 }
 // The dual layout finds a text by a ">" followed by neither "<" nor a blank.
 std::optional<std::string> smiDualText(std::string_view t) {
     std::string b = breaksToBlanks(t);
-    return holdsAny(b, "<>&") || b.empty() || b.starts_with(' ') ? std::nullopt : std::optional(b);
+    return b.empty() || b.starts_with(' ') ? std::nullopt : std::optional(b);
 }
 std::optional<std::string> sncText(std::string_view t) {
     return breaksToBlanks(t);
@@ -425,9 +424,11 @@ const FieldEdge FieldEdges[] = {
      {Max32, 59, 999},
      "<sync start=128849018880000><p>x\r\n<sync start=128849018880000><p>y"},
     {"smi_dual",
-     "<sync start=128849018879999><font>a</font><br><font>b</font>\r\n<sync start=0>",
+     "<sync start=128849018879999><p class=MOLV><font color=#FFFFFF>a</font><br>"
+     "<font color=#6888E0>b</font>\r\n<sync start=0>",
      {Max32, 59, 999},
-     "<sync start=128849018880000><font>a</font><br><font>b</font>\r\n<sync start=0>"},
+     "<sync start=128849018880000><p class=MOLV><font color=#FFFFFF>a</font><br>"
+     "<font color=#6888E0>b</font>\r\n<sync start=0>"},
     {"snc",
      "\xE2\x91\xA9"
      "99595999\xE2\x91\xBF\r\nx",

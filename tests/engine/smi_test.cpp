@@ -30,6 +30,12 @@ public:
     int asked = 0;
 };
 
+// A SYNC line of the dual-line layout as this program writes it.
+std::string dualLine(const std::string &sync, const std::string &current, const std::string &next) {
+    return "<sync start=" + sync + "><p class=MOLV><font color=#FFFFFF>" + current +
+           "</font><br><font color=#6888E0>" + next + "</font>";
+}
+
 const SmiStyle Changed{"DejaVu Sans", "10.5", true, true, "#FFFF00", "#00A0FF", "#202020"};
 
 class Smi : public EngineFiles {
@@ -241,8 +247,8 @@ TEST_F(Smi, RebuildsRepeatedDualLines) {
         {{"B", "A", "A"}, {"B", "A", "A"}},
         {{"B", "A", "A", "A"}, {"B", "A", "A", ""}}, // three equal lines come back twice
         {{"A", "B", "A", "B"},
-         {"A", "B", "B", ""}}, // a line equal to the one before last repeats it
-        {{"a&nbsp;b", "c"}, {"a b", "c"}},
+         {"A", "B", "B", ""}},                  // a line equal to the one before last repeats it
+        {{"a&nbsp;b", "c"}, {"a&nbsp;b", "c"}}, // the text's own "&" is written as "&amp;"
     };
     for (const auto &c : cases) {
         engine.clear();
@@ -312,9 +318,6 @@ TEST_F(Smi, ReadsSingleLineCaptions) {
          lines({"<SAMI>", "Hello <b>there</b>", " <SYNC Start=500>hidden", "<SYNC Start=1000>a",
                 "<SYNC Start=2000>", "</BODY>"}),
          {{{0, 1, 9}, {0, 2, 0}, "a "}}},
-        {"a first SYNC line of 17 characters does not count",
-         lines({"<SYNC Start=100>a", "<SYNC Start=1000>b", "<SYNC Start=2000>c", "</BODY>"}),
-         {{{0, 1, 9}, {0, 2, 0}, "b "}}},
         {"no SYNC at all", lines({"<SAMI>", "<BODY>", "</BODY>", "</SAMI>"}), {}},
         {"a single SYNC", lines({"<SYNC Start=1000>only", "</BODY>"}), {}},
     };
@@ -322,6 +325,83 @@ TEST_F(Smi, ReadsSingleLineCaptions) {
         readSource(c.source);
         expectEntries(engine, c.want, c.what);
         EXPECT_FALSE(engine.ConvertFailed) << c.what;
+    }
+    EXPECT_TRUE(reported.empty()) << reported.front();
+}
+
+// SAMI files of other tools: SYNC tags alone on their lines, two-line captions in either spelling
+// of the break, entities; each is read the single-line way.
+TEST_F(Smi, ReadsTheFilesOfOtherTools) {
+    struct Case {
+        const char *what;
+        std::string source;
+        std::vector<Expected> want;
+    };
+    const std::vector<Case> cases = {
+        {"SYNC tags alone on their lines, every caption before 10 s",
+         lines({"<SAMI>", "<HEAD>", "<TITLE>Song</TITLE>", "</HEAD>", "<BODY>", "<SYNC Start=1000>",
+                "<P Class=ENCC>One", "<SYNC Start=4500>", "<P Class=ENCC>Two", "<SYNC Start=9990>",
+                "<P Class=ENCC>&nbsp;", "</BODY>", "</SAMI>"}),
+         {{{0, 1, 9}, {0, 4, 500}, "One "}, {{0, 4, 509}, {0, 9, 990}, "Two "}}},
+        {"a first SYNC line shorter than 17 characters",
+         lines({"<SYNC Start=10>a", "<SYNC Start=1000>b", "<SYNC Start=2000>c", "</BODY>"}),
+         {{{0, 0, 19}, {0, 1, 0}, "a "}, {{0, 1, 9}, {0, 2, 0}, "b "}}},
+        {"a two-line first caption",
+         lines({"<SYNC Start=1000><P Class=KRCC>\xec\xb2\xab \xec\xa4\x84<br>Second",
+                "<SYNC Start=3000><P Class=KRCC>Third", "<SYNC Start=5000><P Class=KRCC>Fourth",
+                "<SYNC Start=7000><P Class=KRCC>&nbsp;", "</BODY>"}),
+         {{{0, 1, 9}, {0, 3, 0}, "\xec\xb2\xab \xec\xa4\x84\\nSecond "},
+          {{0, 3, 9}, {0, 5, 0}, "Third "},
+          {{0, 5, 9}, {0, 7, 0}, "Fourth "}}},
+        {"a two-line first caption in two colours",
+         lines({"<SYNC Start=1000><P Class=KRCC><FONT COLOR=#FFFFFF>a</FONT><BR>"
+                "<FONT COLOR=#FFFF00>b</FONT>",
+                "<SYNC Start=2000><P Class=KRCC>c", "<SYNC Start=3000>", "</BODY>"}),
+         {{{0, 1, 9}, {0, 2, 0}, "a\\nb "}, {{0, 2, 9}, {0, 3, 0}, "c "}}},
+        {"the dual-line writer's caption with more after it",
+         lines({dualLine("1000", "a", "b") + "<br>x", dualLine("2000", "c", "b"), "</BODY>"}),
+         {{{0, 1, 9}, {0, 2, 0}, "a\\nb\\nx "}}},
+        {"entities, and an \"&\" that begins none",
+         lines({"<SYNC Start=1000><P>Rock &amp; Roll &lt;live&gt; &quot;x&quot;",
+                "<SYNC Start=2000><P>AT&T &amp;amp; &AMP; &amp&nbsp;", "<SYNC Start=3000>",
+                "</BODY>"}),
+         {{{0, 1, 9}, {0, 2, 0}, "Rock & Roll <live> \"x\" "},
+          {{0, 2, 9}, {0, 3, 0}, "AT&T &amp; &AMP; &amp  "}}},
+    };
+    for (const auto &c : cases) {
+        readSource(c.source);
+        expectEntries(engine, c.want, c.what);
+        EXPECT_FALSE(engine.ConvertFailed) << c.what;
+    }
+    EXPECT_TRUE(reported.empty()) << reported.front();
+}
+
+// Texts reach the file with "&", "<" and ">" as entities, and read back as they were.
+TEST_F(Smi, WritesTextsAsHtmlAndReadsThemBack) {
+    struct Case {
+        std::string text, written;
+    };
+    const std::vector<Case> cases = {
+        {"Rock & Roll <live>", "Rock &amp; Roll &lt;live&gt;"},
+        {"a &amp; b &nbsp;", "a &amp;amp; b &amp;nbsp;"},
+        {"<br>\"q\"", "&lt;br&gt;\"q\""},
+        {"x > y", "x &gt; y"},
+    };
+    for (const auto &c : cases) {
+        for (SmiLayout layout : {SmiLayout::SingleLine, SmiLayout::DualLine}) {
+            const bool single = layout == SmiLayout::SingleLine;
+            engine.clear();
+            fill(engine, {{{0, 1, 9}, {}, c.text}, {{0, 3, 9}, {}, "next"}});
+            const std::string out = written(layout);
+            const std::string line =
+                single ? "<sync start=1000><p class=MOLV><font color=#FFFFFF>" + c.written
+                       : dualLine("1000", c.written, "next");
+            EXPECT_NE(out.find(line + "\r\n"), out.npos)
+                << c.text << (single ? " single" : " dual");
+            readSource(out);
+            EXPECT_EQ(engine.Entries[1].Text, single ? c.text + " " : c.text)
+                << c.text << (single ? " single" : " dual");
+        }
     }
     EXPECT_TRUE(reported.empty()) << reported.front();
 }
@@ -338,10 +418,10 @@ TEST_F(Smi, ReadsSyncTimesAlikeInBothWays) {
         {"<SYNC Start='7200000'>", {120, 0, 9}},
     };
     for (const auto &c : cases) {
-        for (const char *caption : {"<P>first line", "<P><font>a</font><br><font>b</font>"}) {
-            readSource(
-                lines({std::string(c.tag) + caption,
-                       "<SYNC Start=99999000><P><font>c</font><br><font>d</font>", "</BODY>"}));
+        const std::string dual = dualLine("0", "a", "b");
+        const std::string captions[] = {"<P>first line", dual.substr(dual.find('>') + 1)};
+        for (const std::string &caption : captions) {
+            readSource(lines({c.tag + caption, dualLine("99999000", "c", "d"), "</BODY>"}));
             ASSERT_EQ(engine.LineCount, 1) << c.tag << caption;
             EXPECT_EQ(startOf(engine.Entries[1]), c.start) << c.tag << caption;
             EXPECT_EQ(endOf(engine.Entries[1]), (Time{1666, 39, 0})) << c.tag << caption;
@@ -370,7 +450,7 @@ TEST_F(Smi, ReadsLineEndsOfEveryKindAndSkipsAByteOrderMark) {
 TEST_F(Smi, ReadsDualLinesWhereEachLineOfTheCaptionsIsASync) {
     // Blank lines between SYNC lines count as SYNCs at zero; a text never takes the last
     // character of its line, nor starts after a blank.
-    readSource(lines({"<SYNC Start=1000><P><font>A</font><br><font>B</font>", "",
+    readSource(lines({dualLine("1000", "A", "B"), "",
                       "<SYNC Start=3000><P><font>C</font><br><font> D</font>",
                       "<SYNC Start=4000><P>E", "</BODY>"}));
     expectEntries(
@@ -436,15 +516,15 @@ TEST_F(Smi, ReadFailures) {
          }},
         {"a time beyond the minutes' range, dual",
          [&] {
-             readSource(lines({"<SYNC Start=1e300><br>a", "<SYNC Start=2000>b"}));
+             readSource(lines({dualLine("1e300", "a", "b"), "<SYNC Start=2000>b"}));
          }},
         {"more dual lines than slots, from fewer SYNCs",
          [&] {
              std::string source;
              for (int i = 1; i <= 2501; ++i)
-                 source += "<SYNC Start=" + std::to_string(i * 1000) + "><P><font>a" +
-                           std::to_string(i) + "</font><br><font>b" + std::to_string(i) +
-                           "</font>\r\n";
+                 source += dualLine(std::to_string(i * 1000), "a" + std::to_string(i),
+                                    "b" + std::to_string(i)) +
+                           "\r\n";
              readSource(source);
          }},
     };
