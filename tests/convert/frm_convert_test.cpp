@@ -323,6 +323,81 @@ TEST_F(FrmConvertTest, EachSourceFormatIsReadByItsExtension) {
     }
 }
 
+// Files as other subtitle tools write them convert with every caption in place.
+TEST_F(FrmConvertTest, FilesOfOtherToolsConvertWithEveryCaption) {
+    const struct {
+        const char *source;
+        std::string text;
+        const char *srt;
+    } cases[] = {
+        {"short-sync.smi",
+         "<SAMI>\r\n<HEAD>\r\n<TITLE>Sample</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n"
+         "P { font-family: Arial; }\r\n.ENCC { Name: English; lang: en-US; }\r\n-->\r\n"
+         "</STYLE>\r\n</HEAD>\r\n<BODY>\r\n<SYNC Start=1000>\r\n<P Class=ENCC>First caption\r\n"
+         "<SYNC Start=4000>\r\n<P Class=ENCC>Second caption\r\n<SYNC Start=8000>\r\n"
+         "<P Class=ENCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n",
+         "1\r\n00:00:01,009 --> 00:00:04,000\r\nFirst caption \r\n\r\n"
+         "2\r\n00:00:04,009 --> 00:00:08,000\r\nSecond caption \r\n\r\n"},
+        {"two-line.smi",
+         "<SAMI>\r\n<BODY>\r\n"
+         "<SYNC Start=1000><P Class=KRCC>\xec\xb2\xab \xec\xa4\x84<br>\xeb\x91\x98\xec\xa7\xb8 "
+         "\xec\xa4\x84\r\n<SYNC Start=3000><P Class=KRCC>Third\r\n"
+         "<SYNC Start=5000><P Class=KRCC>Fourth\r\n<SYNC Start=7000><P Class=KRCC>&nbsp;\r\n"
+         "</BODY>\r\n</SAMI>\r\n",
+         "1\r\n00:00:01,009 --> 00:00:03,000\r\n\xec\xb2\xab \xec\xa4\x84\r\n"
+         "\xeb\x91\x98\xec\xa7\xb8 \xec\xa4\x84 \r\n\r\n"
+         "2\r\n00:00:03,009 --> 00:00:05,000\r\nThird \r\n\r\n"
+         "3\r\n00:00:05,009 --> 00:00:07,000\r\nFourth \r\n\r\n"},
+        {"id-tags.lrc",
+         "[ti:Song]\r\n[ar:Singer]\r\n[au:Writer]\r\n[length:02:05]\r\n[re:A lyrics tool]\r\n"
+         "[ve:1.0]\r\n[#:a note]\r\n[00:01.00]First line\r\n[00:03.50]Second line\r\n",
+         "1\r\n00:00:01,009 --> 00:00:03,500\r\nFirst line\r\n\r\n"
+         "2\r\n00:00:03,509 --> 00:00:08,509\r\nSecond line\r\n\r\n"},
+        {"empty-cue.srt",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\nFirst\r\n\r\n2\r\n00:00:03,000 --> "
+         "00:00:04,000\r\n\r\n3\r\n00:00:05,000 --> 00:00:06,000\r\nThird\r\n",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\nFirst\r\n\r\n"
+         "2\r\n00:00:03,000 --> 00:00:04,000\r\n\r\n\r\n"
+         "3\r\n00:00:05,000 --> 00:00:06,000\r\nThird\r\n\r\n"},
+        {"comments.ssa",
+         "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\nFormat: Name, Fontname\r\n"
+         "Style: Default,Arial\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, "
+         "MarginL, MarginR, MarginV, Effect, Text\r\n"
+         "Comment: 0,0:00:00.00,0:00:09.00,Default,,0,0,0,,A note\r\n"
+         "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,First\r\n"
+         "Comment: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Disabled\r\n"
+         "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Second\r\n\r\n"
+         "[Fonts]\r\nfontname: a.ttf\r\nM1!\r\n",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\nFirst\r\n\r\n"
+         "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond\r\n\r\n"},
+    };
+    FrmConvert &w = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        fs::remove_all(songs);
+        w.TxtOut.setText("");
+        writeBytes(song(c.source), c.text);
+        convert(w, song(c.source), TargetSrt);
+        EXPECT_EQ(readBytes(w.TxtOut.text()), c.srt);
+    }
+
+    // A text with the characters of HTML markup comes back from both SMI layouts.
+    fs::remove_all(songs);
+    writeBytes(song("live.lrc"), "[00:01.00]Rock & Roll <live>\r\n[00:04.00]Next\r\n");
+    for (int type : {TargetSmiSingle, TargetSmiDual}) {
+        SCOPED_TRACE(type);
+        w.TxtOut.setText(song("live.smi"));
+        convert(w, song("live.lrc"), type);
+        w.TxtOut.setText(song("back.lrc"));
+        convert(w, song("live.smi"), TargetLrc);
+        EXPECT_EQ(readBytes(song("back.lrc")),
+                  type == TargetSmiDual ? "[00:01.00]Rock & Roll <live>\r\n[00:04.00]Next\r\n"
+                                        : "[00:01.00]Rock & Roll <live> \r\n");
+        fs::remove(song("live.smi"));
+        fs::remove(song("back.lrc"));
+    }
+}
+
 TEST_F(FrmConvertTest, EachConversionStartsFromAnEmptyTable) {
     FrmConvert &w = open();
     convert(w, source("song.lrc"), TargetSrt);
