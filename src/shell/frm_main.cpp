@@ -5,6 +5,10 @@
 #include "convert/frm_batch_con.h"
 #include "convert/frm_convert.h"
 #include "engine/program.h"
+#include "lrctools/frm_lrc_adjust.h"
+#include "lrctools/frm_lrc_divide.h"
+#include "lrctools/frm_lrc_split.h"
+#include "lrctools/frm_multi_lrc.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 
@@ -82,6 +86,10 @@ FrmMain::FrmMain() {
     onUnload = [this] { app().end(); };
     CmdConvert.onClick = [this] { showTool<FrmConvert>(); };
     CmdBatch.onClick = [this] { showTool<FrmBatchCon>(); };
+    CmdLrcDivide.onClick = [this] { showTool<FrmLrcDivide>(); };
+    CmdLrcAdjust.onClick = [this] { showTool<FrmLrcAdjust>(); };
+    CmdLrcSplit.onClick = [this] { showTool<FrmLrcSplit>(); };
+    CmdMultiLrc.onClick = [this] { showTool<FrmMultiLrc>(); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };

@@ -1,0 +1,54 @@
+// LRC 2 lines to 1: the lines of an LRC file in time order, each two neighbours merged into one
+// line with one of their time tags.
+#pragma once
+
+#include "lrctools/lrc_file_boxes.h"
+#include "platform/form.h"
+
+#include <string>
+#include <string_view>
+
+namespace sorvanta {
+
+// The merged file from the lines of the sorted file: each two lines become one, the head (up to
+// the first "]" after a "[") of the first line, or of the second when `secondTag`, then the text of
+// the first, a blank and the text of the second. An odd last line stays as it is.
+std::string mergeLinePairs(std::string_view sortedLines, bool secondTag);
+
+class FrmLrcAdjust : public Form {
+public:
+    FrmLrcAdjust();
+
+    Label LblTitle;
+    Label LblIn;
+    TextBox Text1;
+    Button CmdFile1;
+    Label LblOut;
+    TextBox Text2;
+    Button CmdFile2;
+    Label LblOptionTip;
+    CheckBox Chkbl;
+    Label LblTip;
+    Button CmdStart;
+    Button CmdExit;
+    FileDialog dlgCommonDialog1;
+    FileDialog dlgCommonDialog2;
+
+private:
+    void load();
+    void leave();
+    void toggleCaption();
+    void mergeLines();
+    // Whether the run got through; on false the window has closed after its message.
+    bool merge(bool secondTag);
+
+    LrcFileBoxes files_{*this,
+                        Text1,
+                        Text2,
+                        LblTip,
+                        dlgCommonDialog1,
+                        dlgCommonDialog2,
+                        "LRC Lyrics Files (*.lrc)|*.lrc"};
+};
+
+} // namespace sorvanta

@@ -1,0 +1,122 @@
+#include "lrctools/lrc_file_boxes.h"
+
+#include "common/same_file.h"
+#include "engine/text.h"
+#include "platform/app.h"
+#include "shell/frm_options.h"
+
+#include <fstream>
+
+namespace sorvanta {
+
+namespace {
+
+long length(std::string_view s) {
+    return static_cast<long>(charCount(s));
+}
+
+void caretToEnd(TextBox &box) {
+    box.setSelStart(static_cast<int>(charCount(box.text())));
+}
+
+} // namespace
+
+std::string lrcBaseName(std::string_view path) {
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return std::string(left(name, length(name) - 4));
+}
+
+std::string newLrcName(std::string_view path) {
+    return std::string(left(path, length(path) - 4)) + "-new.lrc";
+}
+
+bool endsInLrc(std::string_view path) {
+    return lowerAscii(right(path, 3)) == "lrc";
+}
+
+LrcFileBoxes::LrcFileBoxes(Form &window, TextBox &input, TextBox &output, Label &status,
+                           FileDialog &openDialog, FileDialog &saveDialog, std::string openFilter)
+    : window_(window), input_(input), output_(output), status_(status), openDialog_(openDialog),
+      saveDialog_(saveDialog), openFilter_(std::move(openFilter)) {}
+
+void LrcFileBoxes::wire(Button &browseInput, Button &browseOutput) {
+    browseInput.onClick = [this] { chooseInputLrc(); };
+    browseOutput.onClick = [this] { chooseOutputLrc(); };
+    input_.onChange = [this] { suggestOutputName(); };
+    input_.onFilesDropped = [this](const std::vector<std::string> &paths) { dropInput(paths); };
+}
+
+bool LrcFileBoxes::pathsGiven() const {
+    const std::string &in = input_.text();
+    const std::string &out = output_.text();
+    return !in.empty() && !out.empty() && endsInLrc(in) && endsInLrc(out);
+}
+
+bool LrcFileBoxes::mayReplaceInput() {
+    if (output_.text() != suggested_ || !sameFile(output_.text(), input_.text()))
+        return true;
+    return window_.msgBox("File already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
+           Answer::Yes;
+}
+
+void LrcFileBoxes::copyOutputPath() {
+    if (!window_.app().form<FrmOptions>().OptB1.value())
+        return;
+    window_.services().clearClipboard();
+    window_.services().setClipboardText(output_.text());
+}
+
+void LrcFileBoxes::chooseInputLrc() {
+    status_.setText("");
+    openDialog_.title = "Open";
+    openDialog_.filter = openFilter_;
+    const std::string name = window_.openFile(openDialog_);
+    if (name.empty())
+        return;
+    input_.setText(name);
+    // A browsed input always gets the name beside it, whatever the output folder rule says.
+    suggested_ = newLrcName(name);
+    output_.setText(suggested_);
+}
+
+void LrcFileBoxes::chooseOutputLrc() {
+    for (;;) {
+        if (length(input_.text()) >= 4)
+            saveDialog_.fileName = newLrcName(input_.text());
+        saveDialog_.title = "Save as";
+        saveDialog_.filter = "LRC Lyrics File (*.lrc)|*.lrc";
+        const std::string name = window_.saveFile(saveDialog_);
+        if (name.empty())
+            return;
+        if (std::ifstream(name).is_open() &&
+            window_.msgBox("File already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
+                Answer::No)
+            continue;
+        output_.setText(name);
+        return;
+    }
+}
+
+void LrcFileBoxes::suggestOutputName() {
+    caretToEnd(input_);
+    const std::string &in = input_.text();
+    if (length(in) > 4 && right(in, 4).substr(0, 1) == ".") {
+        const FrmOptions &options = window_.app().form<FrmOptions>();
+        suggested_ = options.OptA2.value()
+                         ? outputFolder(window_.app(), in) + lrcBaseName(in) + ".lrc"
+                         : newLrcName(in);
+        output_.setText(suggested_);
+        caretToEnd(output_);
+    }
+    status_.setText("");
+}
+
+void LrcFileBoxes::dropInput(const std::vector<std::string> &paths) {
+    if (paths.empty())
+        return;
+    input_.setText(paths.front());
+    caretToEnd(input_);
+}
+
+} // namespace sorvanta
