@@ -44,6 +44,7 @@ void LrcFileBoxes::wire(Button &browseInput, Button &browseOutput) {
     browseInput.onClick = [this] { chooseInputLrc(); };
     browseOutput.onClick = [this] { chooseOutputLrc(); };
     input_.onChange = [this] { suggestOutputName(); };
+    output_.onChange = [this] { outputSuggested_ = false; };
     input_.onFilesDropped = [this](const std::vector<std::string> &paths) { dropInput(paths); };
 }
 
@@ -54,7 +55,7 @@ bool LrcFileBoxes::pathsGiven() const {
 }
 
 bool LrcFileBoxes::mayReplaceInput() {
-    if (output_.text() != suggested_ || !sameFile(output_.text(), input_.text()))
+    if (!outputSuggested_ || !sameFile(output_.text(), input_.text()))
         return true;
     return window_.msgBox("File already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
            Answer::Yes;
@@ -76,8 +77,8 @@ void LrcFileBoxes::chooseInputLrc() {
         return;
     input_.setText(name);
     // A browsed input always gets the name beside it, whatever the output folder rule says.
-    suggested_ = newLrcName(name);
-    output_.setText(suggested_);
+    output_.setText(newLrcName(name));
+    outputSuggested_ = true;
 }
 
 void LrcFileBoxes::chooseOutputLrc() {
@@ -103,10 +104,10 @@ void LrcFileBoxes::suggestOutputName() {
     const std::string &in = input_.text();
     if (length(in) > 4 && right(in, 4).substr(0, 1) == ".") {
         const FrmOptions &options = window_.app().form<FrmOptions>();
-        suggested_ = options.OptA2.value()
-                         ? outputFolder(window_.app(), in) + lrcBaseName(in) + ".lrc"
-                         : newLrcName(in);
-        output_.setText(suggested_);
+        output_.setText(options.OptA2.value()
+                            ? outputFolder(window_.app(), in) + lrcBaseName(in) + ".lrc"
+                            : newLrcName(in));
+        outputSuggested_ = true;
         caretToEnd(output_);
     }
     status_.setText("");

@@ -46,8 +46,8 @@ private:
     FileDialog &openDialog_;
     FileDialog &saveDialog_;
     std::string openFilter_;
-    // The output name that suggestOutputName put in the box last.
-    std::string suggested_;
+    // Whether the output box holds the name that the input suggested, not one typed or chosen.
+    bool outputSuggested_ = false;
 };
 
 } // namespace sorvanta
