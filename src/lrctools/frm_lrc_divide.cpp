@@ -67,21 +67,21 @@ std::vector<std::string> divideByInterval(const std::vector<TagEntry> &entries, 
 FrmLrcDivide::FrmLrcDivide() {
     setUpToolWindow(*this, 7260, 4680);
     LblTitle.move(240, 180, 6660, 480);
-    LblInTip.move(360, 960, 1380, 300);
-    Text1.move(1800, 900, 3840, 360);
+    LblInTip.move(360, 960, 1560, 300);
+    Text1.move(1980, 900, 3660, 360);
     CmdFile1.move(5760, 885, 1140, 390);
-    LblOutTip.move(360, 1440, 1380, 300);
-    TxtSavePath.move(1800, 1380, 3840, 360);
+    LblOutTip.move(360, 1440, 1560, 300);
+    TxtSavePath.move(1980, 1380, 3660, 360);
     CmdSavePath.move(5760, 1365, 1140, 390);
-    LblPrefixTip.move(360, 1920, 1380, 300);
-    TxtNamePrefix.move(1800, 1860, 2400, 360);
+    LblPrefixTip.move(360, 1920, 1560, 300);
+    TxtNamePrefix.move(1980, 1860, 2400, 360);
     LblOpt.move(360, 2460, 6540, 300);
-    TxtHour.move(1800, 2880, 720, 360);
-    LblHour.move(2580, 2940, 540, 300);
-    TxtMin.move(3240, 2880, 720, 360);
-    LblMin.move(4020, 2940, 540, 300);
-    TxtSec.move(4680, 2880, 720, 360);
-    LblSec.move(5460, 2940, 540, 300);
+    TxtHour.move(1980, 2880, 720, 360);
+    LblHour.move(2760, 2940, 540, 300);
+    TxtMin.move(3420, 2880, 720, 360);
+    LblMin.move(4200, 2940, 540, 300);
+    TxtSec.move(4860, 2880, 720, 360);
+    LblSec.move(5640, 2940, 540, 300);
     for (TextBox *box : {&TxtHour, &TxtMin, &TxtSec}) {
         box->setAlignment(Alignment::Right);
         box->setFontBold(true);
