@@ -21,10 +21,6 @@ bool whole(double v) {
     return v == std::floor(v);
 }
 
-void caretToEnd(TextBox &box) {
-    box.setSelStart(static_cast<int>(charCount(box.text())));
-}
-
 } // namespace
 
 std::vector<std::string> divideByInterval(const std::vector<TagEntry> &entries, double hours,

@@ -4,6 +4,7 @@
 #include "common/main_window.h"
 #include "common/same_file.h"
 #include "engine/text.h"
+#include "lrctools/lrc_file_boxes.h"
 #include "lrctools/lrc_tool_layout.h"
 #include "platform/app.h"
 #include "shell/frm_options.h"
@@ -211,7 +212,7 @@ void FrmMultiLrc::dropOutput(const std::vector<std::string> &paths) {
     if (running_ || paths.empty())
         return;
     TxtSavePath.setText(paths.front());
-    TxtSavePath.setSelStart(static_cast<int>(charCount(paths.front())));
+    caretToEnd(TxtSavePath);
 }
 
 void FrmMultiLrc::browseOutput() {

@@ -15,11 +15,11 @@ long length(std::string_view s) {
     return static_cast<long>(charCount(s));
 }
 
+} // namespace
+
 void caretToEnd(TextBox &box) {
     box.setSelStart(static_cast<int>(charCount(box.text())));
 }
-
-} // namespace
 
 std::string lrcBaseName(std::string_view path) {
     const auto slash = path.rfind('/');

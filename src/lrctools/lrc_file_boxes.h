@@ -16,6 +16,8 @@ std::string lrcBaseName(std::string_view path);
 std::string newLrcName(std::string_view path);
 // Whether the last three characters are "lrc" in any case.
 bool endsInLrc(std::string_view path);
+// Moves the caret behind the box's last character.
+void caretToEnd(TextBox &box);
 
 class LrcFileBoxes {
 public:
