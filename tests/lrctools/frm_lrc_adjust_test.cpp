@@ -53,6 +53,14 @@ TEST_F(FrmLrcAdjustTest, MergesPairsAndKeepsTheChosenTag) {
     EXPECT_EQ(readProfile(app, "LRC_2to1", "Even"), "2");
 }
 
+TEST_F(FrmLrcAdjustTest, AFileWithoutLyricLinesGivesAnEmptyOutput) {
+    FrmLrcAdjust &w = open();
+    w.Text1.setText(song("headers.lrc", "[ti:x]\r\n[ar:y]\r\nplain\r\n"));
+    w.CmdStart.click();
+    EXPECT_EQ(readBytes(songPath("headers-new.lrc")), "");
+    EXPECT_EQ(w.LblTip.text(), "Conversion completed.");
+}
+
 TEST_F(FrmLrcAdjustTest, RefusesPathsOfTheWrongType) {
     FrmLrcAdjust &w = open();
     const char *outputs[] = {"", "/tmp/x.txt"};
