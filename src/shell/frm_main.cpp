@@ -7,6 +7,7 @@
 #include "engine/program.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
+#include "timing/frm_srt_sync_load.h"
 
 #include <filesystem>
 #include <span>
@@ -82,6 +83,7 @@ FrmMain::FrmMain() {
     onUnload = [this] { app().end(); };
     CmdConvert.onClick = [this] { showTool<FrmConvert>(); };
     CmdBatch.onClick = [this] { showTool<FrmBatchCon>(); };
+    CmdSrtSync.onClick = [this] { showTool<FrmSrtSync_load>(); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };
