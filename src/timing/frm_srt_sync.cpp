@@ -12,7 +12,6 @@
 #include "timing/subtitle_times.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace sorvanta {
 
