@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Sorvanta needs
 # (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial,
-# x11-utils lets bench/startup.sh see the main window appear, libclang-rt-dev holds the runtimes of
+# x11-utils lets bench/startup.sh see the main window appear, gstreamer1.0-tools makes the short
+# video that the timing window's Qt test plays, libclang-rt-dev holds the runtimes of
 # the sanitizers and of libFuzzer, which clang only recommends).
 # Does nothing when all of them are present already.
 set -euo pipefail
@@ -9,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils xvfb xauth xdg-utils imagemagick time
   xchm fonts-liberation x11-utils

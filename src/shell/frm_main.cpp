@@ -11,6 +11,7 @@
 #include "lrctools/frm_multi_lrc.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
+#include "timing/frm_srt_sync_load.h"
 
 #include <filesystem>
 #include <span>
@@ -90,6 +91,7 @@ FrmMain::FrmMain() {
     CmdLrcAdjust.onClick = [this] { showTool<FrmLrcAdjust>(); };
     CmdLrcSplit.onClick = [this] { showTool<FrmLrcSplit>(); };
     CmdMultiLrc.onClick = [this] { showTool<FrmMultiLrc>(); };
+    CmdSrtSync.onClick = [this] { showTool<FrmSrtSync_load>(); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };

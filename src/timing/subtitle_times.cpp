@@ -1,0 +1,92 @@
+#include "timing/subtitle_times.h"
+
+#include "common/clock_text.h"
+#include "engine/numbers.h"
+
+#include <cmath>
+
+namespace sorvanta {
+
+float workingSeconds(std::int32_t min, std::int32_t sec, std::int16_t ms) {
+    return single(min * 60.0 + sec + ms / 1000.0);
+}
+
+StoredTime storedTime(float seconds) {
+    if (!(seconds > 0.0f))
+        return {};
+    const float minutes = std::floor(seconds / 60.0f);
+    const float whole = std::floor(seconds);
+    StoredTime t;
+    t.min = static_cast<std::int32_t>(minutes);
+    t.sec = static_cast<std::int32_t>(whole - 60.0f * minutes);
+    // The fraction times 1000 is below 1000, so it always fits.
+    t.ms = *roundInt16((seconds - whole) * 1000.0f);
+    if (t.ms == 1000) {
+        t.ms = 0;
+        ++t.sec;
+    }
+    if (t.sec == 60) {
+        t.sec = 0;
+        ++t.min;
+    }
+    return t;
+}
+
+std::string storedTimeText(std::int32_t min, std::int32_t sec, std::int16_t ms) {
+    return srtClockText(floorDiv(min, 60), static_cast<int>(min - 60 * floorDiv(min, 60)), sec, ms);
+}
+
+void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function<Answer()> &ask) {
+    enum class State { NotAsked, Yes, No, Cancel } state = State::NotAsked;
+    for (int i = 1; i < count; ++i) {
+        Entry &former = entries[i];
+        Entry &latter = entries[i + 1];
+        if (!(workingSeconds(former.EndMin, former.EndSec, former.EndMs) >
+              workingSeconds(latter.StartMin, latter.StartSec, latter.StartMs)))
+            continue;
+        if (state == State::NotAsked) {
+            const Answer answer = ask();
+            state = answer == Answer::Yes  ? State::Yes
+                    : answer == Answer::No ? State::No
+                                           : State::Cancel;
+        }
+        if (state == State::Cancel)
+            return;
+        if (state == State::Yes) {
+            std::int32_t min = former.EndMin;
+            std::int32_t sec = former.EndSec;
+            std::int32_t ms = former.EndMs + 10;
+            if (ms > 999) {
+                ms -= 1000;
+                ++sec;
+            }
+            if (sec > 59) {
+                sec -= 60;
+                ++min;
+            }
+            latter.StartMin = min;
+            latter.StartSec = sec;
+            latter.StartMs = static_cast<std::int16_t>(ms);
+        } else {
+            std::int32_t min = latter.StartMin;
+            std::int32_t sec = latter.StartSec;
+            std::int32_t ms = latter.StartMs - 10;
+            if (ms < 0) {
+                ms += 1000;
+                --sec;
+            }
+            if (sec < 0) {
+                sec += 60;
+                --min;
+            }
+            // A latter entry that starts within the first 10 ms leaves no room before it.
+            if (min * 60000LL + sec * 1000LL + ms < 0)
+                min = sec = ms = 0;
+            former.EndMin = min;
+            former.EndSec = sec;
+            former.EndMs = static_cast<std::int16_t>(ms);
+        }
+    }
+}
+
+} // namespace sorvanta

@@ -1,0 +1,152 @@
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "support/qt_app.h"
+#include "timing/frm_srt_sync.h"
+#include "timing/frm_srt_sync_load.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVideoWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::waitFor;
+using testing::writeBytes;
+
+class TestQtApp : public QtApp {
+public:
+    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+template <class W> W *widget(const Control &control) {
+    FormWindow *window = QtBackend::windowOf(control.form());
+    return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
+}
+
+// Six seconds of a moving test picture with a tone, as Ogg Theora and Vorbis; false when the
+// GStreamer command-line tool is missing or fails.
+bool makeVideo(const QString &path) {
+    const QString tool = QStandardPaths::findExecutable("gst-launch-1.0");
+    if (tool.isEmpty())
+        return false;
+    QProcess gst;
+    gst.start(tool, {"-q",
+                     "videotestsrc",
+                     "num-buffers=150",
+                     "pattern=ball",
+                     "!",
+                     "video/x-raw,width=320,height=240,framerate=25/1",
+                     "!",
+                     "theoraenc",
+                     "!",
+                     "oggmux",
+                     "name=mux",
+                     "!",
+                     "filesink",
+                     "location=" + path,
+                     "audiotestsrc",
+                     "num-buffers=260",
+                     "!",
+                     "audioconvert",
+                     "!",
+                     "vorbisenc",
+                     "!",
+                     "mux."});
+    return gst.waitForFinished(60000) && gst.exitCode() == 0 && QFileInfo(path).size() > 0;
+}
+
+TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path dir = folder.path().toStdString();
+    const std::string movie = (dir / "movie.ogv").string();
+    if (!makeVideo(QString::fromStdString(movie)))
+        GTEST_SKIP() << "no video could be made: gst-launch-1.0 with videotestsrc, theoraenc and "
+                        "oggmux is needed";
+    const fs::path data = fs::path(SORVANTA_TEST_DATA).parent_path().parent_path() / "timing/data";
+    writeBytes(dir / "help.chm", "");
+    writeBytes(dir / "song.srt", readBytes(data / "subtitle.srt"));
+    const std::string target = (dir / "timed.srt").string();
+
+    TestQtApp app(dir.string());
+    FrmMain &main = app.show<FrmMain>();
+    widget<QPushButton>(main.CmdSrtSync)->click();
+    FrmSrtSync_load *setUp = app.find<FrmSrtSync_load>();
+    ASSERT_TRUE(setUp);
+    EXPECT_TRUE(QtBackend::windowOf(setUp)->isVisible());
+    EXPECT_FALSE(QtBackend::windowOf(&main)->isVisible());
+    EXPECT_EQ(QtBackend::windowOf(setUp)->windowTitle(), "SRT Timing - Step 1 - Sorvanta");
+    setUp->TxtFile.setText(movie);
+    setUp->TxtFileSrt.setText((dir / "song.srt").string());
+    setUp->TxtSave.setText(target);
+    widget<QPushButton>(setUp->CmdNext)->click();
+
+    FrmSrtSync *w = app.find<FrmSrtSync>();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(app.isLoaded<FrmSrtSync_load>());
+    QWidget *window = QtBackend::windowOf(w);
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "SRT Timing - Step 2 - Sorvanta");
+    auto *video = window->findChild<QVideoWidget *>();
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(video->isVisible());
+    EXPECT_EQ(widget<QLineEdit>(w->TxtStart)->text(), "00:00:01.000");
+
+    // The video plays the first entry's stretch, and the clock follows it.
+    QLabel *clock = widget<QLabel>(w->LblTime);
+    ASSERT_TRUE(waitFor([&] { return clock->text() > "00:00:01.100"; }));
+
+    // F9 held takes the start from the playback.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    ASSERT_TRUE(waitFor([&] { return widget<QLineEdit>(w->TxtStart)->text() != "00:00:01.000"; }));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
+    const std::string recorded = widget<QLineEdit>(w->TxtStart)->text().toStdString();
+
+    std::string shown;
+    testing::whenDialogShows([&shown](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_TRUE(box);
+        shown = box->text().toStdString();
+        box->buttons().front()->click();
+    });
+    widget<QPushButton>(w->CmdFinish)->click();
+    EXPECT_EQ(shown, "SRT File Saved!\n" + target);
+    EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
+    EXPECT_TRUE(QtBackend::windowOf(&main)->isVisible());
+    // The entry starts where F9 took it: the clock showed the position of its last tick, the file
+    // holds the position of the key's last tick, rounded.
+    const auto seconds = [](const std::string &clock) {
+        return std::stod(clock.substr(6, 2)) + std::stod(clock.substr(9, 3)) / 1000;
+    };
+    const std::string saved = readBytes(target);
+    ASSERT_EQ(saved.substr(0, 6), "1\r\n00:");
+    EXPECT_NEAR(seconds(saved.substr(3, 12)), seconds(recorded), 0.2);
+    EXPECT_GT(seconds(saved.substr(3, 12)), 1.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace sorvanta

@@ -1,0 +1,245 @@
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "timing/frm_srt_sync.h"
+#include "timing/frm_srt_sync_load.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sorvanta {
+namespace {
+
+using testing::fixture;
+using testing::HeadlessTest;
+using testing::readBytes;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+class FrmSrtSyncLoadTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(movies);
+        writeBytes(movie, "video");
+        writeBytes(subtitle, fixture("subtitle.srt"));
+    }
+
+    // As a user meets it: the main window, then its Subtitle Timing button.
+    FrmSrtSync_load &open() {
+        writeBytes(app.path("help.chm"), "");
+        app.show<FrmMain>().CmdSrtSync.click();
+        FrmSrtSync_load *window = app.find<FrmSrtSync_load>();
+        EXPECT_TRUE(window && window->visible());
+        return *window;
+    }
+
+    void fill(FrmSrtSync_load &w, const std::string &video, const std::string &srt,
+              const std::string &target) {
+        w.TxtFile.setText(video);
+        w.TxtFileSrt.setText(srt);
+        w.TxtSave.setText(target);
+    }
+
+    void expectRefusal(const std::string &text) { app.expectMessage(text, Icon::Exclamation); }
+
+    fs::path movies = app.folder() / "movies";
+    std::string movie = (movies / "movie.avi").string();
+    std::string subtitle = (movies / "Song.SRT").string();
+    std::string target = (movies / "timed.srt").string();
+};
+
+TEST_F(FrmSrtSyncLoadTest, OpensFromTheMainWindowAndLeavesBackToIt) {
+    FrmSrtSync_load &w = open();
+    EXPECT_EQ(w.caption(), "SRT Timing - Step 1 - Sorvanta");
+    EXPECT_EQ(w.borderStyle(), BorderStyle::FixedSingle);
+    EXPECT_FALSE(w.minButton() || w.maxButton());
+    EXPECT_EQ(w.LblTip.text(), "Source Video File");
+    EXPECT_EQ(w.LblTipSrt.text(), "Subtitle File");
+    EXPECT_EQ(w.LblTipSave.text(), "Save Timed Subtitle File (SRT/SSA)");
+    EXPECT_EQ(w.CmdBrowse.text(), "Browse");
+    EXPECT_EQ(w.CmdNext.text(), "Next>");
+    EXPECT_EQ(w.CmdExit.text(), "Exit");
+    EXPECT_FALSE(app.find<FrmMain>()->visible());
+    w.CmdExit.click();
+    EXPECT_FALSE(app.isLoaded<FrmSrtSync_load>());
+    EXPECT_TRUE(app.find<FrmMain>()->visible());
+
+    app.find<FrmMain>()->CmdSrtSync.click();
+    app.find<FrmSrtSync_load>()->unload(); // the close box
+    EXPECT_TRUE(app.find<FrmMain>()->visible());
+    EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
+}
+
+TEST_F(FrmSrtSyncLoadTest, DialogsFillTheBoxesAndCancelLeavesThem) {
+    FrmSrtSync_load &w = open();
+    app.expectOpen(movie).title("Open").filter("Audio or Video Files (*.*)|*.*");
+    w.CmdBrowse.click();
+    EXPECT_EQ(w.TxtFile.text(), movie);
+    EXPECT_EQ(w.TxtFile.selStart(), static_cast<int>(movie.size()) - 1);
+
+    app.expectOpen(subtitle).title("Open").filter(
+        "All Supported Subtitle Files (*.srt, *.ssa, *.utf)|*.srt;*.ssa;*.utf"
+        "|SRT Subtitle Files (*.srt)|*.srt|SSA Subtitle Files (*.ssa)|*.ssa"
+        "|Ulead VideoStudio Subtitle Files (*.utf)|*.utf");
+    w.CmdBrowseSrt.click();
+    EXPECT_EQ(w.TxtFileSrt.text(), subtitle);
+
+    app.expectOpen(target).title("Save as").filter(
+        "SRT Subtitle Files (*.srt)|*.srt|SSA Subtitle Files (*.ssa)|*.ssa"
+        "|Ulead VideoStudio Subtitle Files (*.utf)|*.utf");
+    w.CmdBrowseSave.click();
+    EXPECT_EQ(w.TxtSave.text(), target);
+
+    app.expectOpen("").cancel();
+    w.CmdBrowseSave.click();
+    EXPECT_EQ(w.TxtSave.text(), target);
+    EXPECT_FALSE(w.dlgCommonDialog3.fileMustExist); // a new name may be typed
+}
+
+TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
+    struct Case {
+        const char *what;
+        std::string video, srt, target;
+        const char *message; // nullptr: refused by the answer No, without a message
+    };
+    fs::create_directories(movies / "sub");
+    fs::create_symlink(movies, app.folder() / "linked");
+    const std::string existing = (movies / "existing.srt").string();
+    const std::string notes = (movies / "notes.txt").string();
+    const Case cases[] = {
+        {"an empty box", movie, subtitle, "", "Please fill every item before click 'Next'"},
+        {"no video", "", subtitle, target, "Please fill every item before click 'Next'"},
+        {"the same name in other letters", movie, subtitle, (movies / "song.srt").string(),
+         "Target file cannot be the same as source file!"},
+        {"the same file by a relative path", movie, subtitle,
+         (movies / "sub" / ".." / "Song.SRT").string(),
+         "Target file cannot be the same as source file!"},
+        {"the same file through a linked folder", movie, subtitle,
+         (app.folder() / "linked" / "Song.SRT").string(),
+         "Target file cannot be the same as source file!"},
+        {"an existing target, answered No", movie, subtitle, existing, nullptr},
+        {"no subtitle by its last three letters", movie, notes, target,
+         "Please select a subtitle file!"},
+        {"a target in a folder that is not there", movie, subtitle,
+         (movies / "gone" / "timed.srt").string(),
+         "The folder of the target is unwritable, please select another location"},
+    };
+    writeBytes(existing, "keep me");
+    writeBytes(notes, "text");
+    FrmSrtSync_load &w = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(w, c.video, c.srt, c.target);
+        if (c.message)
+            expectRefusal(c.message);
+        else
+            app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
+                .buttons(Buttons::YesNo)
+                .answer(Answer::No);
+        w.CmdNext.click();
+        EXPECT_TRUE(w.visible());
+        EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
+        EXPECT_EQ(w.TxtFile.text(), c.video);
+        EXPECT_EQ(w.TxtFileSrt.text(), c.srt);
+        EXPECT_EQ(w.TxtSave.text(), c.target);
+        app.verify();
+    }
+    EXPECT_EQ(readBytes(subtitle), fixture("subtitle.srt"));
+    EXPECT_EQ(readBytes(existing), "keep me");
+
+    // The target's test comes before the subtitle's: an existing target answered No ends there.
+    fill(w, movie, notes, existing);
+    app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
+        .answer(Answer::No);
+    w.CmdNext.click();
+    EXPECT_EQ(readBytes(existing), "keep me");
+}
+
+TEST_F(FrmSrtSyncLoadTest, NextEmptiesTheTargetAndHandsOver) {
+    struct Case {
+        const char *what;
+        std::string srtName;    // the subtitle, a copy of the SRT fixture or of the SSA one
+        std::string targetName; // an existing target is answered Yes
+    };
+    const Case cases[] = {
+        {"an SRT and an existing target", "a.srt", "old.srt"},
+        {"an SSA in capitals", "b.SSA", "b-timed.ssa"},
+        {"a UTF", "c.utf", "c-timed.srt"},
+        {"srt without a dot", "dxsrt", "d-timed.srt"},
+        {"a target of another kind", "e.srt", "e-timed.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string srt = (movies / c.srtName).string();
+        const bool ssa = c.srtName.ends_with("SSA");
+        writeBytes(srt, fixture(ssa ? "subtitle.ssa" : "subtitle.srt"));
+        const std::string out = (movies / c.targetName).string();
+        const bool exists = c.targetName == "old.srt";
+        if (exists) {
+            writeBytes(out, "old work");
+            app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
+                .answer(Answer::Yes);
+        }
+        FrmSrtSync_load &w = open();
+        fill(w, movie, srt, out);
+        w.CmdNext.click();
+        EXPECT_FALSE(app.isLoaded<FrmSrtSync_load>());
+        FrmSrtSync *timing = app.find<FrmSrtSync>();
+        ASSERT_TRUE(timing && timing->visible());
+        EXPECT_EQ(timing->TxtSavefile.text(), out);
+        EXPECT_EQ(timing->LblNumber.text(), ssa ? "No. 1  /  2 " : "No. 1  /  4 ");
+        EXPECT_TRUE(fs::exists(out));
+        EXPECT_EQ(readBytes(out), "");
+
+        // Left without saving: the target stays empty and the main window comes back.
+        app.expectMessage("Are you sure to fail to do SRT timing?", Icon::Exclamation)
+            .buttons(Buttons::YesNo)
+            .answer(Answer::Yes);
+        timing->unload();
+        EXPECT_EQ(readBytes(out), "");
+        EXPECT_TRUE(app.find<FrmMain>()->visible());
+        app.verify();
+    }
+}
+
+TEST_F(FrmSrtSyncLoadTest, ASubtitleWithNothingToTimeKeepsTheUserHere) {
+    struct Case {
+        const char *what;
+        std::string name;
+        std::string bytes; // "<none>": no file there
+        const char *message;
+        const char *title;
+    };
+    const std::string ssa = fixture("subtitle.ssa");
+    const Case cases[] = {
+        {"an empty SRT", "empty.srt", "", "The subtitle holds no lines!", kProgramTitle},
+        {"an SSA without events does not read", "bare.ssa", ssa.substr(0, ssa.find("Dialogue")),
+         "Error Reading SSA File!", "Error!"},
+        {"a subtitle that is not there", "gone.srt", "<none>", "Error Reading SRT File!", "Error!"},
+        {"an SRT that does not read", "broken.srt", "1\r\nno time line\r\nText\r\n",
+         "Error Reading SRT File!", "Error!"},
+    };
+    FrmSrtSync_load &w = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string srt = (movies / c.name).string();
+        if (c.bytes != "<none>")
+            writeBytes(srt, c.bytes);
+        fill(w, movie, srt, target);
+        if (fs::exists(target))
+            app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
+                .answer(Answer::Yes);
+        app.expectMessage(c.message, Icon::Exclamation, c.title);
+        w.CmdNext.click();
+        EXPECT_TRUE(w.visible());
+        EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
+        EXPECT_FALSE(app.find<FrmMain>()->visible());
+        EXPECT_EQ(w.TxtFileSrt.text(), srt);
+        EXPECT_EQ(w.TxtSave.text(), target);
+        app.verify();
+    }
+}
+
+} // namespace
+} // namespace sorvanta

@@ -1,0 +1,133 @@
+#include "timing/subtitle_times.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sorvanta {
+namespace {
+
+TEST(SubtitleTimes, WorkingTimeIsStoredRoundedWithItsCarries) {
+    struct Case {
+        float seconds;
+        StoredTime stored;
+    };
+    const Case cases[] = {
+        {12.9997f, {0, 13, 0}}, // 999.7 ms rounds up: a second, not 1000 ms
+        {59.9996f, {1, 0, 0}},  // and 60 seconds carry into a minute
+        {61.25f, {1, 1, 250}},  {3725.009f, {62, 5, 9}}, // hours stay folded into the minutes
+        {0.0f, {0, 0, 0}},      {-0.5f, {0, 0, 0}},      // never below zero
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(storedTime(c.seconds), c.stored) << c.seconds;
+}
+
+TEST(SubtitleTimes, StoredFieldsReadAsSecondsAndAsClockText) {
+    EXPECT_EQ(workingSeconds(1, 2, 500), 62.5f);
+    EXPECT_EQ(workingSeconds(0, 12, 340), 12.34f);
+    EXPECT_EQ(storedTimeText(62, 5, 9), "01:02:05.009");
+    EXPECT_EQ(storedTimeText(0, 0, 0), "00:00:00.000");
+    EXPECT_EQ(storedTimeText(605, 3, 45), "10:05:03.045");
+}
+
+// An entry from "m:ss.mmm" start and end.
+Entry entry(std::int32_t startMin, std::int32_t startSec, std::int16_t startMs, std::int32_t endMin,
+            std::int32_t endSec, std::int16_t endMs) {
+    return Entry{startMin, startSec, startMs, endMin, endSec, endMs, ""};
+}
+
+std::string times(const Entry &e) {
+    return std::to_string(e.StartMin) + ":" + std::to_string(e.StartSec) + "." +
+           std::to_string(e.StartMs) + "-" + std::to_string(e.EndMin) + ":" +
+           std::to_string(e.EndSec) + "." + std::to_string(e.EndMs);
+}
+
+TEST(SubtitleTimes, OverlapsAreResolvedByOneAnswer) {
+    struct Case {
+        const char *what;
+        std::vector<Entry> entries; // 1 to count; slot 0 unused
+        Answer answer;
+        int questions;
+        std::vector<std::string> after;
+    };
+    const Entry none{};
+    const Case cases[] = {
+        {"Yes: the latter starts 10 ms after the former ends",
+         {none, entry(0, 1, 0, 0, 5, 500), entry(0, 5, 0, 0, 8, 0)},
+         Answer::Yes,
+         1,
+         {"0:1.0-0:5.500", "0:5.510-0:8.0"}},
+        {"No: the former ends 10 ms before the latter starts",
+         {none, entry(0, 1, 0, 0, 5, 500), entry(0, 5, 0, 0, 8, 0)},
+         Answer::No,
+         1,
+         {"0:1.0-0:4.990", "0:5.0-0:8.0"}},
+        {"Cancel: as they are",
+         {none, entry(0, 1, 0, 0, 5, 500), entry(0, 5, 0, 0, 8, 0)},
+         Answer::Cancel,
+         1,
+         {"0:1.0-0:5.500", "0:5.0-0:8.0"}},
+        {"a closed box counts as Cancel",
+         {none, entry(0, 1, 0, 0, 5, 500), entry(0, 5, 0, 0, 8, 0)},
+         Answer::Ok,
+         1,
+         {"0:1.0-0:5.500", "0:5.0-0:8.0"}},
+        {"Yes carries milliseconds and seconds",
+         {none, entry(0, 50, 0, 0, 59, 995), entry(0, 58, 0, 1, 5, 0)},
+         Answer::Yes,
+         1,
+         {"0:50.0-0:59.995", "1:0.5-1:5.0"}},
+        {"No borrows milliseconds and seconds",
+         {none, entry(0, 50, 0, 1, 2, 0), entry(1, 0, 5, 1, 5, 0)},
+         Answer::No,
+         1,
+         {"0:50.0-0:59.995", "1:0.5-1:5.0"}},
+        {"No never ends before 0:00.000",
+         {none, entry(0, 0, 0, 0, 1, 0), entry(0, 0, 5, 0, 2, 0)},
+         Answer::No,
+         1,
+         {"0:0.0-0:0.0", "0:0.5-0:2.0"}},
+        {"an end equal to the next start is no overlap",
+         {none, entry(0, 1, 0, 0, 5, 0), entry(0, 5, 0, 0, 8, 0)},
+         Answer::Yes,
+         0,
+         {"0:1.0-0:5.0", "0:5.0-0:8.0"}},
+        {"Yes may leave the latter starting after its end",
+         {none, entry(0, 1, 0, 0, 9, 0), entry(0, 5, 0, 0, 8, 0)},
+         Answer::Yes,
+         1,
+         {"0:1.0-0:9.0", "0:9.10-0:8.0"}},
+        {"two overlapping pairs, one question, one answer for both",
+         {none, entry(0, 1, 0, 0, 3, 0), entry(0, 2, 0, 0, 5, 0), entry(0, 4, 0, 0, 6, 0)},
+         Answer::No,
+         1,
+         {"0:1.0-0:1.990", "0:2.0-0:3.990", "0:4.0-0:6.0"}},
+        {"Cancel leaves every later pair too",
+         {none, entry(0, 1, 0, 0, 3, 0), entry(0, 2, 0, 0, 5, 0), entry(0, 4, 0, 0, 6, 0)},
+         Answer::Cancel,
+         1,
+         {"0:1.0-0:3.0", "0:2.0-0:5.0", "0:4.0-0:6.0"}},
+        {"a single entry asks nothing",
+         {none, entry(0, 5, 0, 0, 1, 0)},
+         Answer::Yes,
+         0,
+         {"0:5.0-0:1.0"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Entry> entries = c.entries;
+        int asked = 0;
+        resolveOverlaps(entries, static_cast<int>(entries.size()) - 1, [&] {
+            ++asked;
+            return c.answer;
+        });
+        EXPECT_EQ(asked, c.questions) << c.what;
+        std::vector<std::string> after;
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            after.push_back(times(entries[i]));
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
+
+} // namespace
+} // namespace sorvanta
