@@ -9,6 +9,8 @@
 #include "lrctools/frm_lrc_divide.h"
 #include "lrctools/frm_lrc_split.h"
 #include "lrctools/frm_multi_lrc.h"
+#include "makers/frm_lrc_1.h"
+#include "makers/frm_srt_1.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "timing/frm_srt_sync_load.h"
@@ -92,6 +94,8 @@ FrmMain::FrmMain() {
     CmdLrcSplit.onClick = [this] { showTool<FrmLrcSplit>(); };
     CmdMultiLrc.onClick = [this] { showTool<FrmMultiLrc>(); };
     CmdSrtSync.onClick = [this] { showTool<FrmSrtSync_load>(); };
+    CmdLrcMode1.onClick = [this] { showTool<FrmLrc_1>(); };
+    CmdSrtMode1.onClick = [this] { showTool<FrmSrt_1>(); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };

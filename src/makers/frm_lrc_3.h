@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/form.h"
+
+#include <string>
+#include <vector>
+
+namespace sorvanta {
+
+// LRC Maker Mode 1, step 3: turns the timing of step 2 (makelrc2.tmp) into LRC lines when it
+// loads, takes the optional header fields and writes the LRC file where the user chooses.
+class FrmLrc_3 : public Form {
+public:
+    FrmLrc_3();
+
+    Label LblTip;
+    Label Lbl1;
+    TextBox Txt1;
+    Label Lbl2;
+    TextBox Txt2;
+    Label Lbl3;
+    TextBox Txt3;
+    Label Lbl4;
+    TextBox Txt4;
+    Label Lbl5;
+    TextBox Txt5;
+    Label Lbl6;
+    Label LblOffsetTip;
+    Button CmdClear;
+    Button CmdFinish;
+    FileDialog CommonDialog;
+
+    // Each the LRC time tag of a timed line followed by its text, in the order of the timing.
+    std::vector<std::string> LrcLines;
+    bool StepDone = false;
+
+private:
+    void load();
+    void readTimings();
+    void clearFields();
+    void finish();
+    std::string lrcFileText() const;
+};
+
+// The "[offset:N]" value of the offset box: the leading number of the text (0 when it starts with
+// none) as its shortest decimal text, with a point.
+std::string offsetText(const std::string &typed);
+
+} // namespace sorvanta

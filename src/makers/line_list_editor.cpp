@@ -1,0 +1,185 @@
+#include "makers/line_list_editor.h"
+
+#include "common/ini_file.h"
+#include "common/main_window.h"
+#include "makers/line_list_file.h"
+#include "platform/app.h"
+
+#include <filesystem>
+
+namespace sorvanta {
+
+namespace {
+
+constexpr Color White = rgb(255, 255, 255);
+
+constexpr const char *ResumeUnreadable =
+    "The list of last time could not be read.\rIt is kept until this list is changed.";
+constexpr const char *ResumeUnwritable = "Disk I/O Error!\rThe list could not be kept for next "
+                                         "time. Clear the list to exit without keeping it.";
+
+} // namespace
+
+LineListEditor::LineListEditor(const LineListWindow &window) : window_(window) {
+    setBorderStyle(BorderStyle::FixedSingle);
+    setMinMaxButtons(false, false);
+    setStartPosition(StartPosition::CenterOwner);
+    setBackColor(White);
+    setPicture("batch.png");
+    move(0, 0, 7320, 6780);
+
+    LblTip.move(360, 300, 6480, 600);
+    LblTip.setForeColor(White);
+    LblTip.setTransparent(true);
+    TxtLrc.move(360, 1080, 4800, 420);
+    TxtLrc.setFont({.name = "Times New Roman", .size = 12});
+    CmdAdd.move(5400, 1065, 1440, 450);
+    ListLrc.move(360, 1680, 4800, 4440);
+    Button *column[] = {&CmdUp, &CmdDown, &CmdDelete, &CmdClear, &CmdOpen};
+    for (int i = 0; i < 5; ++i)
+        column[i]->move(5400, 1680 + i * 570, 1440, 450);
+    CmdNext.move(5400, 5100, 1440, 450);
+    CmdExit.move(5400, 5670, 1440, 450);
+    if (window_.whiteButtons)
+        for (Button *b :
+             {&CmdAdd, &CmdUp, &CmdDown, &CmdDelete, &CmdClear, &CmdOpen, &CmdNext, &CmdExit})
+            b->setBackColor(White);
+
+    onLoad = [this] { load(); };
+    onQueryUnload = [this](bool &cancel) { cancel = !StepDone && !keepList(); };
+    onUnload = [this] {
+        if (!StepDone)
+            showMainWindow(app());
+    };
+    CmdAdd.onClick = [this] { addLine(); };
+    TxtLrc.onKeyPress = [this](int &key) {
+        if (key == keys::Enter) {
+            key = 0;
+            addLine();
+        }
+    };
+    CmdDelete.onClick = [this] { removeLine(); };
+    CmdClear.onClick = [this] { clearList(); };
+    CmdUp.onClick = [this] { moveLine(-1); };
+    CmdDown.onClick = [this] { moveLine(1); };
+    CmdOpen.onClick = [this] { importFile(); };
+    CmdNext.onClick = [this] { goToStep2(); };
+    CmdExit.onClick = [this] { unload(); };
+}
+
+void LineListEditor::load() {
+    setCaption(window_.caption);
+    LblTip.setText(window_.tip);
+    CmdAdd.setText(window_.addCaption);
+    CmdUp.setText("Up");
+    CmdDown.setText("Down");
+    CmdDelete.setText("Remove");
+    CmdClear.setText("Clear");
+    CmdOpen.setText(window_.openCaption);
+    CmdNext.setText("Next >");
+    CmdExit.setText("Exit");
+    ListLrc.clear();
+    StepDone = false;
+    keepResumeFile_ = false;
+    offerResume();
+}
+
+void LineListEditor::offerResume() {
+    const std::string path = programFilePath(services(), window_.resumeFile);
+    if (!opensForReading(path))
+        return;
+    if (msgBox(window_.resumeQuestion, Icon::Exclamation, Buttons::YesNo) == Answer::Yes) {
+        const auto lines = readLineList(path);
+        if (!lines) {
+            // Left on disk and not written over at the close, so that nothing of it is lost.
+            keepResumeFile_ = true;
+            msgBox(ResumeUnreadable, Icon::Exclamation);
+            return;
+        }
+        setItems(*lines);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+void LineListEditor::setItems(const std::vector<std::string> &items) {
+    ListLrc.clear();
+    for (const std::string &item : items)
+        ListLrc.addItem(item);
+}
+
+void LineListEditor::addLine() {
+    ListLrc.addItem(TxtLrc.text());
+    listChanged();
+    TxtLrc.setText("");
+    TxtLrc.setFocus();
+}
+
+void LineListEditor::removeLine() {
+    const int k = ListLrc.listIndex();
+    if (k < 0)
+        return;
+    ListLrc.removeItem(k);
+    listChanged();
+}
+
+void LineListEditor::clearList() {
+    if (msgBox(window_.clearQuestion, Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
+        return;
+    ListLrc.clear();
+    listChanged();
+}
+
+void LineListEditor::moveLine(int by) {
+    const int k = ListLrc.listIndex();
+    const int to = k + by;
+    if (k < 0 || to < 0 || to >= ListLrc.listCount())
+        return;
+    std::string text = ListLrc.item(k);
+    ListLrc.removeItem(k);
+    ListLrc.addItem(std::move(text), to);
+    ListLrc.setListIndex(to);
+    listChanged();
+}
+
+void LineListEditor::importFile() {
+    dlgCommonDialog.title = "Open";
+    dlgCommonDialog.filter = window_.importFilter;
+    const std::string path = openFile(dlgCommonDialog);
+    if (path.empty())
+        return;
+    // Read whole before the list is touched: a file that fails to read leaves the list as it was.
+    const auto lines = readLineList(path);
+    if (!lines) {
+        msgBox(window_.importFailure, Icon::Exclamation);
+        return;
+    }
+    setItems(*lines);
+    listChanged();
+}
+
+void LineListEditor::goToStep2() {
+    if (ListLrc.listCount() < window_.fewestLines) {
+        msgBox(window_.tooFewLines, Icon::Exclamation);
+        return;
+    }
+    if (!writeLineList(programFilePath(services(), window_.handOverFile), ListLrc.items())) {
+        msgBox("Disk I/O Error!", Icon::Exclamation);
+        return;
+    }
+    StepDone = true;
+    App &program = app();
+    unload();
+    window_.showStep2(program);
+}
+
+bool LineListEditor::keepList() {
+    if (ListLrc.listCount() == 0 || keepResumeFile_)
+        return true;
+    if (writeLineList(programFilePath(services(), window_.resumeFile), ListLrc.items()))
+        return true;
+    msgBox(ResumeUnwritable, Icon::Exclamation);
+    return false;
+}
+
+} // namespace sorvanta

@@ -1,0 +1,34 @@
+// The timing file makelrc2.tmp that tap timing hands to the LRC output: for each timed line, in
+// order, four lines: its minutes, seconds and hundredths, each a work-file number (" 5 "), then
+// its text unchanged. Lines end in CR LF, in the locale's character set; no header.
+#pragma once
+
+#include "makers/lrc_timing.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvanta {
+
+struct TimedLine {
+    TimeTag tag;
+    std::string text;
+};
+
+// Creates or replaces the file; false, with the old file left as it was, when it cannot be
+// written.
+bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedLine> &lines);
+
+struct TimingFile {
+    std::vector<TimedLine> lines;
+    // False when the file ends inside a line's four lines; the lines before it are kept.
+    bool complete = true;
+};
+
+// The timed lines; each number line is read as its numeric value, the blanks around it ignored.
+// nullopt when the file cannot be read.
+std::optional<TimingFile> readTimingFile(const std::filesystem::path &path);
+
+} // namespace sorvanta

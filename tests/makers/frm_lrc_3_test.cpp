@@ -1,0 +1,134 @@
+#include "makers/frm_lrc_3.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sorvanta {
+namespace {
+
+using testing::HeadlessTest;
+using testing::readBytes;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+constexpr const char *ExitQuestion =
+    "If you exit at this time, everything will be LOST\rAre you sure?";
+
+class FrmLrc3Test : public HeadlessTest {
+protected:
+    void SetUp() override {
+        writeBytes(app.path("help.chm"), "");
+        app.show<FrmMain>().hide(); // a tool is open
+    }
+
+    // Step 3 as step 2's Next leaves it: the timing in makelrc2.tmp.
+    FrmLrc_3 &open(const std::string &timing) {
+        writeBytes(timingPath(), timing);
+        return app.show<FrmLrc_3>();
+    }
+
+    std::string timingPath() const { return app.path("makelrc2.tmp"); }
+    bool mainShown() { return app.find<FrmMain>()->visible(); }
+
+    std::string lrc = app.path("song.lrc");
+};
+
+TEST_F(FrmLrc3Test, WritesTheHeaderLinesThenTheTimedLinesInTheirOrder) {
+    FrmLrc_3 &w = open(" 1 \r\n 5 \r\n 7 \r\nHello\r\n 102 \r\n 3 \r\n 0 \r\n\r\n"
+                       " 0 \r\n 2 \r\n 50 \r\nBefore\r\n");
+    EXPECT_EQ(w.caption(), "LRC Maker Mode 1 - Step 3 - Sorvanta");
+    EXPECT_EQ(w.LblOffsetTip.text(), "postive number: every line show in advance, vice versa.");
+    w.Txt1.setText("My Song");
+    w.Txt2.setText("Singer");
+    w.Txt4.setText("Me");
+    w.Txt5.setText(" 250ms");
+    writeBytes(lrc, "an older file, replaced without a question");
+    app.expectSave("").cancel(); // asked again until a name is chosen
+    app.expectSave(lrc).filter("LRC Lyrics Files(*.lrc)|*.lrc");
+    app.expectMessage("LRC File Made Successfully!", Icon::Information);
+    w.CmdFinish.click();
+    EXPECT_EQ(readBytes(lrc), "[ti:My Song]\r\n[ar:Singer]\r\n[by:Me]\r\n[offset:250]\r\n"
+                              "[01:05.07]Hello\r\n[102:03.00]\r\n[00:02.50]Before\r\n");
+    EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
+    EXPECT_TRUE(mainShown());
+    EXPECT_FALSE(fs::exists(timingPath()));
+}
+
+TEST_F(FrmLrc3Test, EmptyHeaderBoxesWriteNoHeaderLines) {
+    FrmLrc_3 &w = open(" 0 \r\n 1 \r\n 0 \r\nA\r\n");
+    app.expectSave(lrc);
+    app.expectMessage("LRC File Made Successfully!", Icon::Information);
+    w.CmdFinish.click();
+    EXPECT_EQ(readBytes(lrc), "[00:01.00]A\r\n");
+}
+
+TEST(LrcOffset, TheLeadingNumberOfTheBoxAsItsShortestText) {
+    const struct {
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {"250ms", "250"}, {"-120", "-120"},  {"letters", "0"}, {"  1.5", "1.5"},
+        {"-0", "0"},      {"0.25e1", "2.5"}, {"", "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(offsetText(c.typed), c.written) << c.typed;
+}
+
+TEST_F(FrmLrc3Test, AFailedSaveKeepsTheTimingFile) {
+    const std::string timing = " 0 \r\n 1 \r\n 0 \r\nA\r\n";
+    FrmLrc_3 &w = open(timing);
+    const std::string nowhere = app.path("missing/song.lrc");
+    app.expectSave(nowhere);
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    app.expectMessage(ExitQuestion, Icon::Exclamation).buttons(Buttons::YesNo).answer(Answer::No);
+    w.CmdFinish.click();
+    EXPECT_TRUE(w.visible());
+    EXPECT_FALSE(mainShown());
+
+    app.expectSave(nowhere);
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
+    w.CmdFinish.click();
+    EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
+    EXPECT_TRUE(mainShown());
+    EXPECT_EQ(readBytes(timingPath()), timing);
+}
+
+TEST_F(FrmLrc3Test, ClearAndCloseAskFirst) {
+    FrmLrc_3 &w = open(" 0 \r\n 1 \r\n 0 \r\nA\r\n");
+    w.Txt3.setText("Album");
+    app.expectMessage("Are you sure to clear?", Icon::Exclamation)
+        .buttons(Buttons::YesNo)
+        .answer(Answer::No);
+    w.CmdClear.click();
+    EXPECT_EQ(w.Txt3.text(), "Album");
+    app.expectMessage("Are you sure to clear?", Icon::Exclamation).answer(Answer::Yes);
+    w.CmdClear.click();
+    EXPECT_EQ(w.Txt3.text(), "");
+
+    app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::No);
+    EXPECT_FALSE(w.unload());
+    app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
+    EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(mainShown());
+}
+
+TEST_F(FrmLrc3Test, AMissingOrCutTimingFileIsReported) {
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    FrmLrc_3 &w = app.show<FrmLrc_3>();
+    EXPECT_TRUE(w.visible());
+    EXPECT_TRUE(w.LrcLines.empty());
+    app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
+    w.unload();
+
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    EXPECT_EQ(open(" 0 \r\n 1 \r\n 0 \r\nA\r\n 0 \r\n").LrcLines,
+              std::vector<std::string>{"[00:01.00]A"});
+}
+
+} // namespace
+} // namespace sorvanta

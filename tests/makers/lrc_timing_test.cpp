@@ -1,0 +1,94 @@
+#include "common/clock_text.h"
+#include "makers/lrc_timing.h"
+#include "makers/lrc_timing_file.h"
+#include "support/headless_app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sorvanta {
+namespace {
+
+using testing::readBytes;
+using testing::TestApp;
+using testing::writeBytes;
+using Lines = std::vector<std::string>;
+
+TEST(LrcClock, PositionsGiveTheirClockTextCutNotRounded) {
+    const struct {
+        double position;
+        const char *text;
+    } cases[] = {
+        {0, "00:00.00"},  {12.25, "00:12.25"}, {12.34, "00:12.33"},   {59.999, "00:59.99"},
+        {60, "01:00.00"}, {65.07, "01:05.06"}, {5999.99, "99:59.98"}, {6123.5, "102:03.50"},
+    };
+    for (const auto &c : cases) {
+        const TimeTag t = clockSample(c.position);
+        EXPECT_EQ(lrcClockText(t.minutes, t.seconds, t.hundredths), c.text) << c.position;
+    }
+}
+
+TEST(LrcClock, TagsCompareByMinutesThenSecondsThenHundredths) {
+    const struct {
+        TimeTag a, b;
+        bool before;
+    } cases[] = {
+        {{0, 1, 99}, {0, 2, 0}, true},  {{0, 2, 0}, {0, 2, 0}, false},
+        {{0, 59, 99}, {1, 0, 0}, true}, {{1, 0, 0}, {0, 59, 99}, false},
+        {{2, 3, 4}, {2, 3, 5}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tagBefore(c.a, c.b), c.before)
+            << c.a.minutes << ":" << c.a.seconds << "." << c.a.hundredths;
+}
+
+TEST(LinesToTime, EmptyLinesAtTheStartGoAndRunsShrinkToOne) {
+    const struct {
+        Lines handedOver;
+        int limit;
+        Lines timed;
+        bool cut;
+    } cases[] = {
+        {{"", "", "A", "", "", "B"}, 999, {"A", "", "B"}, false},
+        {{"A", "", ""}, 999, {"A", ""}, false},
+        {{"", ""}, 999, {}, false},
+        {{"A", "B", "C"}, 2, {"A", "B"}, true},
+        {{"A", "B", "", ""}, 2, {"A", "B"}, true},
+        {{"A", "", "B"}, 3, {"A", "", "B"}, false},
+    };
+    for (const auto &c : cases) {
+        bool cut = false;
+        EXPECT_EQ(linesToTime(c.handedOver, c.limit, cut), c.timed);
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
+TEST(TimingFile, FourLinesPerTimedLineAndBack) {
+    TestApp app;
+    const std::string path = app.path("makelrc2.tmp");
+    const std::vector<TimedLine> lines{{{1, 5, 7}, "Hello"}, {{102, 3, 0}, ""}};
+    ASSERT_TRUE(writeTimingFile(path, lines));
+    EXPECT_EQ(readBytes(path), " 1 \r\n 5 \r\n 7 \r\nHello\r\n 102 \r\n 3 \r\n 0 \r\n\r\n");
+    const auto read = readTimingFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->complete);
+    ASSERT_EQ(read->lines.size(), 2u);
+    EXPECT_EQ(read->lines[0].tag, (TimeTag{1, 5, 7}));
+    EXPECT_EQ(read->lines[0].text, "Hello");
+    EXPECT_EQ(read->lines[1].tag, (TimeTag{102, 3, 0}));
+    EXPECT_EQ(read->lines[1].text, "");
+
+    // A file cut inside a line's four lines keeps the lines before it.
+    writeBytes(path, " 0 \r\n 1 \r\n 2 \r\nA\r\n 0 \r\n 9 \r\n");
+    const auto cut = readTimingFile(path);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(cut->complete);
+    ASSERT_EQ(cut->lines.size(), 1u);
+    EXPECT_EQ(cut->lines[0].tag, (TimeTag{0, 1, 2}));
+    EXPECT_FALSE(readTimingFile(app.path("none.tmp")));
+}
+
+} // namespace
+} // namespace sorvanta
