@@ -1,0 +1,191 @@
+#include "makers/frm_lrc_1.h"
+#include "makers/frm_lrc_2.h"
+#include "makers/frm_lrc_3.h"
+#include "platform/qt/control_views.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "support/qt_app.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <regex>
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::waitFor;
+using testing::whenDialogShows;
+using testing::writeBytes;
+
+// The program on Qt with its folder in a temporary folder, where its work files go.
+class QtProgram : public QtBackend, public App {
+public:
+    explicit QtProgram(std::string folder)
+        : App(static_cast<Services &>(*this)), folder_(std::move(folder)) {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// A mono 16-bit PCM tone of the given length.
+void writeWav(const fs::path &path, double seconds) {
+    const std::uint32_t rate = 8000;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const auto s =
+            static_cast<std::int16_t>(3000 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
+        out.write(reinterpret_cast<const char *>(&s), 2);
+    }
+}
+
+QWidget *widgetOf(const Control &control) {
+    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
+}
+
+bool shown(const Form &form) {
+    return QtBackend::windowOf(&form) && QtBackend::windowOf(&form)->isVisible();
+}
+
+void press(const Control &control) {
+    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    button->click();
+}
+
+// Types the text into the widget key by key, as a user does.
+void typeInto(QWidget *widget, const QString &text) {
+    widget->setFocus();
+    for (QChar c : text) {
+        const int key = c == '\r' ? Qt::Key_Return : c.toUpper().unicode();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
+        QApplication::sendEvent(widget, &down);
+        QApplication::sendEvent(widget, &up);
+    }
+}
+
+// Chooses the file in the next file dialog, then, when given, answers the message box after it.
+void chooseInNextFileDialog(const fs::path &path, QString *messageAfter = nullptr) {
+    whenDialogShows([path, messageAfter](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString(path.string()));
+        if (messageAfter)
+            whenDialogShows([messageAfter](QWidget *next) {
+                auto *box = qobject_cast<QMessageBox *>(next);
+                ASSERT_NE(box, nullptr);
+                *messageAfter = box->text();
+                box->buttons().front()->click();
+            });
+        QMetaObject::invokeMethod(files, "accept");
+    });
+}
+
+QString pressAndAnswer(const Control &control) {
+    QString text;
+    whenDialogShows([&text](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->buttons().front()->click();
+    });
+    press(control);
+    return text;
+}
+
+TEST(LrcMakerOnQt, TheThreeStepsOpenOneAfterAnotherFromTheMainWindow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = dir.path().toStdString();
+    writeBytes(folder / "help.chm", "help");
+    const fs::path song = folder / "song.wav";
+    writeWav(song, 8);
+    const fs::path lrc = folder / "song.lrc";
+
+    QtProgram app(folder.string());
+    FrmMain &main = app.show<FrmMain>();
+    press(main.CmdLrcMode1);
+    FrmLrc_1 *step1 = app.find<FrmLrc_1>();
+    ASSERT_NE(step1, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown(*step1); }));
+    EXPECT_FALSE(shown(main));
+    typeInto(widgetOf(step1->TxtLrc), "One\rTwo\rThree\r");
+    auto *list = qobject_cast<QListWidget *>(widgetOf(step1->ListLrc));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), "Three");
+    press(step1->CmdNext);
+
+    FrmLrc_2 *step2 = app.find<FrmLrc_2>();
+    ASSERT_NE(step2, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown(*step2); }));
+    EXPECT_FALSE(app.isLoaded<FrmLrc_1>());
+    chooseInNextFileDialog(song);
+    press(step2->CmdOpenMedia);
+    ASSERT_TRUE(widgetOf(step2->CmdAdd)->isVisible());
+    press(step2->CmdStart);
+    auto *clock = qobject_cast<QLabel *>(widgetOf(step2->LblNow));
+    for (const char *at : {"00:00.5", "00:01.5", "00:02.5"}) {
+        ASSERT_TRUE(waitFor([&] { return clock->text() >= at; }, 10000)) << at;
+        press(step2->CmdAdd);
+    }
+    EXPECT_EQ(pressAndAnswer(step2->CmdAdd), "LRC Timing finished, please click 'Next'");
+    press(step2->CmdNext);
+
+    FrmLrc_3 *step3 = app.find<FrmLrc_3>();
+    ASSERT_NE(step3, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown(*step3); }));
+    EXPECT_FALSE(app.isLoaded<FrmLrc_2>());
+    typeInto(widgetOf(step3->Txt1), "Tone");
+    QString message;
+    chooseInNextFileDialog(lrc, &message);
+    press(step3->CmdFinish);
+    EXPECT_EQ(message, "LRC File Made Successfully!");
+    EXPECT_TRUE(
+        std::regex_match(readBytes(lrc), std::regex("\\[ti:Tone\\]\r\n\\[00:00\\.[5-9]\\d\\]One\r\n"
+                                                    "\\[00:01\\.[5-9]\\d\\]Two\r\n"
+                                                    "\\[00:02\\.[5-9]\\d\\]Three\r\n")))
+        << readBytes(lrc);
+    EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
+    EXPECT_TRUE(waitFor([&] { return shown(main); }));
+    EXPECT_FALSE(fs::exists(folder / "makelrc2.tmp"));
+}
+
+} // namespace
+} // namespace sorvanta
