@@ -31,7 +31,7 @@ FrmLrc_3::FrmLrc_3() {
     setStartPosition(StartPosition::CenterOwner);
     setBackColor(White);
     setPicture("batch.png");
-    move(0, 0, 7560, 6600);
+    move(0, 0, 7560, 6840);
 
     LblTip.move(360, 420, 6720, 420);
     LblTip.setForeColor(White);
@@ -46,11 +46,11 @@ FrmLrc_3::FrmLrc_3() {
     Txt5.setWidth(1800);
     Lbl6.move(3960, 4500, 600, 330);
     Lbl6.setTransparent(true);
-    LblOffsetTip.move(2040, 4740, 5160, 330);
+    LblOffsetTip.move(2040, 4920, 5160, 330);
     LblOffsetTip.setTransparent(true);
     LblOffsetTip.setWordWrap(false);
-    CmdClear.move(3840, 5460, 1320, 480);
-    CmdFinish.move(5280, 5460, 1320, 480);
+    CmdClear.move(3840, 5640, 1320, 480);
+    CmdFinish.move(5280, 5640, 1320, 480);
 
     onLoad = [this] { load(); };
     onQueryUnload = [this](bool &cancel) {

@@ -26,20 +26,21 @@ LineListEditor::LineListEditor(const LineListWindow &window) : window_(window) {
     setStartPosition(StartPosition::CenterOwner);
     setBackColor(White);
     setPicture("batch.png");
-    move(0, 0, 7320, 6780);
+    move(0, 0, 7320, 7410);
 
-    LblTip.move(360, 300, 6480, 600);
+    // The tip and the box in the picture's band, the list and its buttons below it.
+    LblTip.move(360, 360, 6480, 600);
     LblTip.setForeColor(White);
     LblTip.setTransparent(true);
-    TxtLrc.move(360, 1080, 4800, 420);
+    TxtLrc.move(360, 1260, 4800, 420);
     TxtLrc.setFont({.name = "Times New Roman", .size = 12});
-    CmdAdd.move(5400, 1065, 1440, 450);
-    ListLrc.move(360, 1680, 4800, 4440);
+    CmdAdd.move(5400, 1245, 1440, 450);
+    ListLrc.move(360, 2280, 4800, 4320);
     Button *column[] = {&CmdUp, &CmdDown, &CmdDelete, &CmdClear, &CmdOpen};
     for (int i = 0; i < 5; ++i)
-        column[i]->move(5400, 1680 + i * 570, 1440, 450);
-    CmdNext.move(5400, 5100, 1440, 450);
-    CmdExit.move(5400, 5670, 1440, 450);
+        column[i]->move(5400, 2280 + i * 570, 1440, 450);
+    CmdNext.move(5400, 5580, 1440, 450);
+    CmdExit.move(5400, 6150, 1440, 450);
     if (window_.whiteButtons)
         for (Button *b :
              {&CmdAdd, &CmdUp, &CmdDown, &CmdDelete, &CmdClear, &CmdOpen, &CmdNext, &CmdExit})

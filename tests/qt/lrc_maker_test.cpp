@@ -158,6 +158,7 @@ TEST(LrcMakerOnQt, TheThreeStepsOpenOneAfterAnotherFromTheMainWindow) {
     EXPECT_FALSE(app.isLoaded<FrmLrc_1>());
     chooseInNextFileDialog(song);
     press(step2->CmdOpenMedia);
+    EXPECT_FALSE(shown(main));
     ASSERT_TRUE(widgetOf(step2->CmdAdd)->isVisible());
     press(step2->CmdStart);
     auto *clock = qobject_cast<QLabel *>(widgetOf(step2->LblNow));
