@@ -16,7 +16,8 @@ const LineListWindow LrcLineList{
     .resumeFile = "makelrc.sav",
     .resumeQuestion = "Would you like to continue with the last time's?",
     .clearQuestion = "Are your sure to clear?",
-    // It speaks of writing, and is the message of a failed read all the same.
+    // It speaks of writing, and is the message of a failed read all the same: kept, as users know
+    // it (LineListEditorTest.ImportReplacesTheListOnlyWhenTheWholeFileIsRead).
     .importFailure = "Error writing to the disk!",
     .fewestLines = 2,
     .tooFewLines = "Please click 'Next' after inputing lyrics",

@@ -259,7 +259,8 @@ void FrmLrc_2::tap() {
         finishTiming();
         return;
     }
-    // The last tick's sample, not a fresh position: a tap can be up to one tick late.
+    // The last tick's sample, not a fresh position: a tap can be up to one tick late
+    // (FrmLrc2Test.EachTapTakesTheLastTicksSampleAndRewritesTheTimingFile).
     Tag[CurrentLine] = Clock;
     ++TimedCount;
     writeTimings();
@@ -367,7 +368,8 @@ bool FrmLrc_2::confirmExit() {
                Buttons::YesNo) == Answer::Yes)
         return true;
     // Playback starts again on No, also when it was paused or stopped before the close: kept as
-    // the window has always done it (FrmLrc2Test.NoToTheExitQuestionPlaysAgain).
+    // the window has always done it
+    // (FrmLrc2Test.NoToTheExitQuestionPlaysAgainAndYesLeavesTheTimingFile).
     try {
         MediaPlayer1.controls.play();
     } catch (const MediaError &) {

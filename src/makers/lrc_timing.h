@@ -17,7 +17,8 @@ struct TimeTag {
 
 // The clock's fields of a playback position in seconds, cut, not rounded, each step in double
 // precision: Int(p / 60) minutes, Int(p) - 60 × minutes seconds and Int(100 × (p - Int(p)))
-// hundredths. So 12.34 gives 00:12.33, as 100 × (12.34 - 12) falls just below 34.
+// hundredths. So 12.34 gives 00:12.33, as 100 × (12.34 - 12) falls just below 34: kept, so that
+// a tag shows what the clock showed (LrcClock.PositionsGiveTheirClockTextCutNotRounded).
 TimeTag clockSample(double seconds);
 
 // Minutes first, then seconds, then hundredths; an equal tag is not before.
