@@ -265,6 +265,23 @@ TEST_P(LineListEditorTest, AFolderThatCannotBeWrittenKeepsTheWindowAndItsList) {
 INSTANTIATE_TEST_SUITE_P(Makers, LineListEditorTest, ::testing::ValuesIn(Editors),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(LrcLineList, StepTwoTakesEveryLineOfTheListInOrder) {
+    TestApp app;
+    LineListEditor &w = app.show<FrmLrc_1>();
+    for (const char *line : {"a", "", "b", "c"}) {
+        w.TxtLrc.setText(line);
+        w.CmdAdd.click();
+    }
+    w.ListLrc.select(3);
+    w.CmdUp.click();
+    w.CmdNext.click();
+    FrmLrc_2 *step2 = app.find<FrmLrc_2>();
+    ASSERT_NE(step2, nullptr);
+    EXPECT_EQ(step2->TotalLines, 4);
+    EXPECT_EQ((Lines{step2->LineText.begin() + 1, step2->LineText.begin() + 6}),
+              (Lines{"a", "", "c", "b", "(End)"}));
+}
+
 TEST(LineListFile, OneLinePerItemEachEndedByCrLf) {
     TestApp app;
     const fs::path path = app.path("list.tmp");
