@@ -92,7 +92,7 @@ void press(const Control &control) {
 void typeInto(QWidget *widget, const QString &text) {
     widget->setFocus();
     for (QChar c : text) {
-        const int key = c == '\r' ? Qt::Key_Return : c.toUpper().unicode();
+        const int key = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
         QApplication::sendEvent(widget, &down);
