@@ -108,6 +108,7 @@ int main(int argc, char *argv[]) {
                     save(folder / "main.png", sorvanta::mainPicture(600, 400)) &&
                     save(folder / "tool.png", sorvanta::toolPicture(640, 432)) &&
                     save(folder / "batch.png", sorvanta::batchPicture(640, 472, 140)) &&
+                    save(folder / "show.png", sorvanta::showPicture(640, 337)) &&
                     save(folder / "sorvanta.png", sorvanta::iconPicture(64));
     if (!ok)
         std::fprintf(stderr, "cannot write the pictures into %s\n", argv[1]);

@@ -264,6 +264,13 @@ Picture batchPicture(int width, int height, int bandHeight) {
     return p;
 }
 
+Picture showPicture(int width, int height) {
+    Canvas c(width, height);
+    c.verticalGradient(kWhite, kWhite);
+    c.strokes(waves(width, height - 40, 6, 3), 1.3, kShallow, 0.18);
+    return c.finish();
+}
+
 Picture iconPicture(int size) {
     Canvas c(size, size);
     c.verticalGradient(kDeep, kShallow);

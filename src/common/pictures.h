@@ -21,6 +21,9 @@ Picture mainPicture(int width, int height);
 Picture toolPicture(int width, int height);
 // The batch window's background: white, with the calm of the tool windows in a band at the top.
 Picture batchPicture(int width, int height, int bandHeight);
+// The lyrics display's background: white, with the calm of the tool windows as a pale band at the
+// bottom, so that dark and grey lines read well above it.
+Picture showPicture(int width, int height);
 // The program's icon, a rounded square.
 Picture iconPicture(int size);
 

@@ -4,6 +4,7 @@
 #include "common/main_window.h"
 #include "convert/frm_batch_con.h"
 #include "convert/frm_convert.h"
+#include "display/frm_lrc_show.h"
 #include "engine/program.h"
 #include "lrctools/frm_lrc_adjust.h"
 #include "lrctools/frm_lrc_divide.h"
@@ -96,6 +97,7 @@ FrmMain::FrmMain() {
     CmdSrtSync.onClick = [this] { showTool<FrmSrtSync_load>(); };
     CmdLrcMode1.onClick = [this] { showTool<FrmLrc_1>(); };
     CmdSrtMode1.onClick = [this] { showTool<FrmSrt_1>(); };
+    CmdLrcShow.onClick = [this] { showTool<FrmLrcShow>(); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };
