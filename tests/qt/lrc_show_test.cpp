@@ -1,0 +1,179 @@
+#include "display/frm_lrc_show.h"
+#include "platform/qt/control_views.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "support/qt_app.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::waitFor;
+using testing::whenDialogShows;
+using testing::writeBytes;
+
+// The program on Qt with its folder in a temporary folder, where the work file goes.
+class QtProgram : public QtBackend, public App {
+public:
+    explicit QtProgram(std::string folder)
+        : App(static_cast<Services &>(*this)), folder_(std::move(folder)) {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// A mono 16-bit PCM tone of the given length.
+void writeWav(const fs::path &path, double seconds) {
+    const std::uint32_t rate = 8000;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const auto s =
+            static_cast<std::int16_t>(3000 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
+        out.write(reinterpret_cast<const char *>(&s), 2);
+    }
+}
+
+QWidget *widgetOf(const Control &control) {
+    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
+}
+
+QString textOf(const Label &label) {
+    auto *shown = qobject_cast<QLabel *>(widgetOf(label));
+    return shown ? shown->text() : QString();
+}
+
+bool shown(const Form &form) {
+    return QtBackend::windowOf(&form) && QtBackend::windowOf(&form)->isVisible();
+}
+
+void press(const Control &control) {
+    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    button->click();
+}
+
+// Chooses the file in the next file dialog and answers Yes to the question that follows it.
+void chooseFileThenYes(const fs::path &path, QString *question) {
+    whenDialogShows([path, question](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString(path.string()));
+        whenDialogShows([question](QWidget *next) {
+            auto *box = qobject_cast<QMessageBox *>(next);
+            ASSERT_NE(box, nullptr);
+            *question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QMetaObject::invokeMethod(files, "accept");
+    });
+}
+
+// Types the delay into the next input box and accepts it.
+void answerDelay(const QString &delay) {
+    whenDialogShows([delay](QWidget *dialog) {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue(delay);
+        input->accept();
+    });
+}
+
+TEST(LrcShowOnQt, ShowsTheLinesOfALyricsFileAlongWithItsAudio) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = dir.path().toStdString();
+    writeBytes(folder / "help.chm", "help");
+    writeWav(folder / "song.wav", 6);
+    const fs::path lrc = folder / "song.lrc";
+    writeBytes(lrc, "[ti:Tone]\r\n[00:00.00]one\r\n[00:00.50]two\r\n[00:01.00]three\r\n"
+                    "[00:01.50]four\r\n[00:02.00]five\r\n");
+
+    QtProgram app(folder.string());
+    FrmMain &main = app.show<FrmMain>();
+    press(main.CmdLrcShow);
+    FrmLrcShow *w = app.find<FrmLrcShow>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown(*w); }));
+    EXPECT_FALSE(shown(main));
+    EXPECT_EQ(textOf(w->Label2), "Please select an lyrics file");
+
+    QString question;
+    chooseFileThenYes(lrc, &question);
+    press(w->CmdOpenLrc);
+    EXPECT_EQ(question, "Corresponding audio file found, would you like it played?");
+    EXPECT_EQ(textOf(w->Label3), "one");
+    EXPECT_FALSE(widgetOf(w->CmdOpenLrc)->isVisible());
+    EXPECT_FALSE(widgetOf(w->CmdOpenMedia)->isVisible());
+
+    // A delay of one second: the countdown shows in red, then the lines follow the tone.
+    std::vector<QString> countdown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (countdown.empty() || countdown.back() != textOf(w->Label2))
+            countdown.push_back(textOf(w->Label2));
+    });
+    watch.start(20);
+    answerDelay("1");
+    press(w->CmdStart);
+    watch.stop();
+    EXPECT_NE(std::find(countdown.begin(), countdown.end(), "Lyrics will show after 1 sec(s)"),
+              countdown.end());
+    EXPECT_TRUE(QtBackend::windowOf(w)->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(widgetOf(w->CmdPause)->isVisible());
+
+    ASSERT_TRUE(waitFor([&] { return textOf(w->Label2) == "three"; }, 10000));
+    EXPECT_EQ(textOf(w->Label1), "two");
+    EXPECT_EQ(textOf(w->Label3), "four");
+    EXPECT_GE(textOf(w->LblNow), "00:01.00");
+    ASSERT_TRUE(waitFor([&] { return textOf(w->Label2) == "five"; }, 10000));
+    EXPECT_EQ(textOf(w->Label3), "");
+
+    // The player holds its position a moment after it was asked to.
+    press(w->CmdPause);
+    testing::runEvents(300);
+    const QString paused = textOf(w->LblNow);
+    testing::runEvents(500);
+    EXPECT_EQ(textOf(w->LblNow), paused);
+    press(w->CmdExit);
+    EXPECT_FALSE(app.isLoaded<FrmLrcShow>());
+    EXPECT_TRUE(waitFor([&] { return shown(main); }));
+    EXPECT_FALSE(fs::exists(folder / "lrccon.tmp"));
+}
+
+} // namespace
+} // namespace sorvanta
