@@ -12,7 +12,6 @@ FrmSrtMake_1::FrmSrtMake_1() {
     setBorderStyle(BorderStyle::FixedSingle);
     setMinMaxButtons(false, false);
     setStartPosition(StartPosition::CenterScreen);
-    setPicture("tool.png");
     move(0, 0, 8520, 6630);
 
     LblTip.move(360, 300, 7680, 300);
@@ -24,8 +23,6 @@ FrmSrtMake_1::FrmSrtMake_1() {
     MediaPlayer1.setShowControls(true);
     CmdNext.move(4800, 5340, 1500, 480);
     CmdExit.move(6540, 5340, 1500, 480);
-    for (Label *label : {&LblTip, &LblTip2})
-        label->setTransparent(true);
 
     onLoad = [this] { load(); };
     onUnload = [this] { leave(); };

@@ -69,7 +69,7 @@ FrmSrtMake_2::FrmSrtMake_2() : workFile_(programFilePath(services(), "srt.tmp"))
     setStartPosition(StartPosition::CenterScreen);
     move(0, 0, 12240, 9030);
 
-    Image1.move(0, 0, 12120, 8580);
+    Image1.move(0, 0, 12120, 8700);
     Image1.setPicture("tool.png");
     Image1.setStretch(true);
     MediaPlayer1.move(240, 240, 6000, 4200);
@@ -110,11 +110,12 @@ FrmSrtMake_2::FrmSrtMake_2() : workFile_(programFilePath(services(), "srt.tmp"))
     TxtLyric.setFontSize(12);
     LblBrTip.move(240, 6300, 8880, 300);
     LblTip2.move(240, 6720, 8880, 1200);
-    LblTip2.setForeColor(rgb(0, 0, 128));
     CmdNext.move(9360, 4680, 2415, 720);
     for (Label *label : {&LblTimeTip, &LblTime, &LblStartTip, &LblEndTip, &LblSpeedTip, &LblTip1,
-                         &LblBrTip, &LblTip2})
+                         &LblBrTip, &LblTip2}) {
+        label->setForeColor(rgb(255, 255, 255));
         label->setTransparent(true);
+    }
 
     for (Timer *timer : {&Timer1, &Timer2, &Timer_Hotkey})
         timer->setInterval(50);

@@ -14,11 +14,9 @@ FrmSrtMake_3::FrmSrtMake_3() {
     setBorderStyle(BorderStyle::FixedSingle);
     setMinMaxButtons(false, false);
     setStartPosition(StartPosition::CenterScreen);
-    setPicture("tool.png");
     move(0, 0, 7800, 2940);
 
     LblTip.move(360, 300, 6960, 300);
-    LblTip.setTransparent(true);
     TxtFile.move(360, 720, 5760, 360);
     CmdBrowse.move(6240, 705, 1080, 390);
     CmdFinish.move(5820, 1500, 1500, 480);

@@ -8,6 +8,8 @@
 #include "support/qt_app.h"
 #include "support/wav_file.h"
 
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -90,6 +92,14 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     EXPECT_TRUE(shown(step2));
     ASSERT_TRUE(waitFor([&] { return step2.MediaPlayer1.currentMedia.duration() > 19; }));
     EXPECT_TRUE(holdsStill(step2.MediaPlayer1));
+    // The mouse moving over the text box reaches it through the box's viewport.
+    auto *lyric = QtBackend::windowOf(&step2)->findChild<QPlainTextEdit *>();
+    ASSERT_NE(lyric, nullptr);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 10),
+                     lyric->viewport()->mapToGlobal(QPointF(20, 10)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(lyric->viewport(), &move);
+
     step2.MediaPlayer1.controls.setCurrentPosition(1.0);
     step2.MediaPlayer1.controls.play();
     ASSERT_TRUE(waitFor([&] { return step2.LblTime.text() >= "00:00:01.300"; }));
