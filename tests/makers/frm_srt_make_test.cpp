@@ -247,6 +247,20 @@ TEST_F(SrtMakeMode2, SpeedButtonsSetThePlayersRate) {
     }
 }
 
+TEST_F(SrtMakeMode2, Step2KeepsItsLayoutInProportionWhenResized) {
+    FrmSrtMake_2 &w = openStep2();
+    const int width = w.clientWidth();
+    const int height = w.clientHeight();
+    app.resize(w, width * 3 / 2, height * 2);
+    EXPECT_EQ(w.TxtLyric.left(), 360);
+    EXPECT_EQ(w.TxtLyric.width(), 13320);
+    EXPECT_EQ(w.TxtLyric.top(), 9360);
+    EXPECT_EQ(w.MediaPlayer1.height(), 8400);
+    app.resize(w, width, height);
+    EXPECT_EQ(w.TxtLyric.left(), 240);
+    EXPECT_EQ(w.TxtLyric.width(), 8880);
+}
+
 TEST_F(SrtMakeMode2, LineCancelKeepsTheStartAndWritesNothing) {
     FrmSrtMake_2 &w = openStep2();
     player(w).userSeek(7.25);
