@@ -193,6 +193,21 @@ TEST_F(CheckpointTest, AWorkFileThatCannotBeRebuiltDiscardsTheHiddenStep) {
     EXPECT_EQ(workFile(), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfresh\r\n\r\n");
 }
 
+TEST_F(CheckpointTest, NoBlockPassesTheLastNumberARunCanHold) {
+    FrmMain &main = mainWindow();
+    writeBytes(checkpoint,
+               " 2\r\n" + media + "\r\n 0 \r\n 32767 \r\n 10 \r\n\r\n# Subtitle Info\r\n");
+    expectOpenCheckpoint(checkpoint);
+    app.expectMessage("Load Completed!\rThe last line of the subtitle is:", Icon::Information);
+    main.CmdSrtLoad.click();
+    FrmSrtMake_2 &w = *app.find<FrmSrtMake_2>();
+    app.expectMessage("No more subtitles can be made in this run: it holds 32767 already.",
+                      Icon::Exclamation);
+    dictate(w, 11, 12, "one too many");
+    EXPECT_EQ(workFile(), "");
+    EXPECT_EQ(w.TxtLyric.text(), "one too many");
+}
+
 // Whole lines: a comma stays in the media path; a file with lone line feeds reads as well.
 TEST(CheckpointFile, ReadsWholeLines) {
     const std::string path = "/home/me/talks/one, two.wav";
