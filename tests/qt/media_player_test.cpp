@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <fstream>
-#include <numbers>
 
 namespace sorvanta {
 namespace {
