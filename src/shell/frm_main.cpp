@@ -10,8 +10,10 @@
 #include "lrctools/frm_lrc_divide.h"
 #include "lrctools/frm_lrc_split.h"
 #include "lrctools/frm_multi_lrc.h"
+#include "makers/checkpoint.h"
 #include "makers/frm_lrc_1.h"
 #include "makers/frm_srt_1.h"
+#include "makers/frm_srt_make_1.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "timing/frm_srt_sync_load.h"
@@ -98,6 +100,8 @@ FrmMain::FrmMain() {
     CmdLrcMode1.onClick = [this] { showTool<FrmLrc_1>(); };
     CmdSrtMode1.onClick = [this] { showTool<FrmSrt_1>(); };
     CmdLrcShow.onClick = [this] { showTool<FrmLrcShow>(); };
+    CmdSrtMode2.onClick = [this] { showTool<FrmSrtMake_1>(); };
+    CmdSrtLoad.onClick = [this] { loadCheckpoint(*this, TxtStatus, dlgCommonDialog1); };
     CmdOptions.onClick = [this] { app().show<FrmOptions>(); };
     CmdAbout.onClick = [this] { app().show<FrmAbout>(); };
     CmdHelp.onClick = [this] { openHelp(); };

@@ -7,6 +7,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/wav_file.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,11 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <numbers>
 #include <regex>
 
 namespace sorvanta {
@@ -35,6 +32,7 @@ using testing::readBytes;
 using testing::waitFor;
 using testing::whenDialogShows;
 using testing::writeBytes;
+using testing::writeWav;
 
 // The program on Qt with its folder in a temporary folder, where its work files go.
 class QtProgram : public QtBackend, public App {
@@ -46,32 +44,6 @@ public:
 private:
     std::string folder_;
 };
-
-// A mono 16-bit PCM tone of the given length.
-void writeWav(const fs::path &path, double seconds) {
-    const std::uint32_t rate = 8000;
-    const auto samples = static_cast<std::uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const auto s =
-            static_cast<std::int16_t>(3000 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
-        out.write(reinterpret_cast<const char *>(&s), 2);
-    }
-}
 
 QWidget *widgetOf(const Control &control) {
     return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();

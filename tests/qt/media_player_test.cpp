@@ -1,5 +1,6 @@
 #include "platform/qt/media_player.h"
 #include "support/qt_app.h"
+#include "support/wav_file.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -7,41 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <fstream>
-#include <numbers>
 
 namespace sorvanta {
 namespace {
 
 using testing::runEvents;
 using testing::waitFor;
-
-// A mono 16-bit PCM tone of the given length.
-void writeWav(const std::string &path, double seconds) {
-    const std::uint32_t rate = 8000;
-    const auto samples = static_cast<std::uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const auto s =
-            static_cast<std::int16_t>(3000 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
-        out.write(reinterpret_cast<const char *>(&s), 2);
-    }
-}
+using testing::writeWav;
 
 class MediaPlayerTest : public ::testing::Test {
 protected:

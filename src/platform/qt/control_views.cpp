@@ -162,8 +162,10 @@ bool ControlWidget::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseMove:
         if (input) {
             const auto *e = static_cast<QMouseEvent *>(event);
+            // The input widget lies inside the control's widget (a list's or a multi-line box's
+            // viewport), so the point goes up to it.
             const QPoint at =
-                widget_->mapFrom(static_cast<QWidget *>(watched), e->position().toPoint());
+                static_cast<QWidget *>(watched)->mapTo(widget_, e->position().toPoint());
             control_->mouseMove(twips(at.x()), twips(at.y()), mouseButtons(e->buttons()),
                                 shiftState(e->modifiers()));
         }

@@ -1,0 +1,93 @@
+#include "makers/dictation_work_file.h"
+
+#include "common/clock_text.h"
+#include "engine/text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace sorvanta {
+
+std::string srtTimeText(float t) {
+    std::string text = formatTime(t);
+    text[text.size() - 4] = ',';
+    return text;
+}
+
+std::string dictationBlock(int number, float start, float end, std::string_view text) {
+    LineWriter out;
+    out.number(number);
+    out.end();
+    out.line(srtTimeText(start) + " --> " + srtTimeText(end));
+    LineReader lines{std::string(text)};
+    bool any = false;
+    for (std::string_view line; lines.next(line);)
+        if (!line.empty()) {
+            out.line(line);
+            any = true;
+        }
+    if (!any)
+        out.end();
+    out.end();
+    return out.take();
+}
+
+std::string copiedLines(std::string_view text) {
+    LineWriter out;
+    LineReader lines{std::string(text)};
+    for (std::string_view line; lines.next(line);)
+        out.line(line);
+    return out.take();
+}
+
+bool DictationWorkFile::open(int flags) {
+    close();
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | flags, 0666);
+    return fd_ >= 0;
+}
+
+bool DictationWorkFile::create() {
+    createPending_ = !open(O_TRUNC);
+    return !createPending_;
+}
+
+bool DictationWorkFile::reopen() {
+    if (createPending_)
+        return create();
+    return open(0);
+}
+
+bool DictationWorkFile::append(std::string_view text) {
+    if (fd_ < 0 && !reopen())
+        return false;
+    const std::optional<std::string> bytes = Codec::forLocale().encode(std::string(text));
+    if (!bytes)
+        return false;
+    const off_t before = ::lseek(fd_, 0, SEEK_END);
+    std::string_view rest = *bytes;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // Takes back what went in of the block; a file that can't be cut either is left so.
+            if (before >= 0) {
+                [[maybe_unused]] const int cut = ::ftruncate(fd_, before);
+            }
+            return false;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void DictationWorkFile::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+} // namespace sorvanta
