@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 constexpr Color Grey = rgb(192, 192, 192);
 constexpr Color Black = rgb(0, 0, 0);
 
-std::string markText(const SrtMark &m) {
-    return srtTimeText(m);
-}
-
 class FrmSrt2Test : public HeadlessTest {
 protected:
     // The lines as the line list editor hands them over, then the window it opens.
@@ -132,7 +128,7 @@ TEST_F(FrmSrt2Test, OpensWithTheFirstLinesAndOnlyTheButtonsBeforeMedia) {
     EXPECT_TRUE(w.CmdAdd2.enabled());
     press(keys::F10);
     EXPECT_EQ(w.currentLine(), 2);
-    EXPECT_EQ(markText(w.lineEnd(1)), "00:00:00,000");
+    EXPECT_EQ(srtTimeText(w.lineEnd(1)), "00:00:00,000");
 }
 
 // The user's whole session: the media plays, F9 and F10 are held over ticks, and the SRT file is
@@ -206,10 +202,10 @@ TEST_F(FrmSrt2Test, MarksTakeTheLastTicksSample) {
     // No tick between the move and the mark: the mark is the sample shown.
     media.userSeek(7.25);
     w.CmdAdd.click();
-    EXPECT_EQ(markText(w.lineStart(1)), "01:02:05,500");
+    EXPECT_EQ(srtTimeText(w.lineStart(1)), "01:02:05,500");
     app.advance(50);
     w.CmdAdd2.click();
-    EXPECT_EQ(markText(w.lineEnd(1)), "00:00:07,250");
+    EXPECT_EQ(srtTimeText(w.lineEnd(1)), "00:00:07,250");
 }
 
 TEST_F(FrmSrt2Test, F9AndF10DownInOneTickMarkStartThenEnd) {
@@ -222,8 +218,8 @@ TEST_F(FrmSrt2Test, F9AndF10DownInOneTickMarkStartThenEnd) {
     app.setKeyDown(keys::F10);
     app.advance(50);
     EXPECT_EQ(w.currentLine(), 2);
-    EXPECT_EQ(markText(w.lineStart(1)), "00:00:04,500");
-    EXPECT_EQ(markText(w.lineEnd(1)), "00:00:04,500");
+    EXPECT_EQ(srtTimeText(w.lineStart(1)), "00:00:04,500");
+    EXPECT_EQ(srtTimeText(w.lineEnd(1)), "00:00:04,500");
     // Held on, the keys go on marking at every tick, one line each.
     app.advance(50);
     EXPECT_EQ(w.currentLine(), 3);
