@@ -472,9 +472,11 @@ TEST_F(FrmSrt2Test, FailedSaveKeepsTheWindowAndItsMarks) {
 // until the user starts it.
 TEST_F(FrmSrt2Test, StopKeepsThePlayerStoppedUntilTheUserPlays) {
     FrmSrt_2 &w = openLines(3);
+    // Nothing open reads -1; the file opened and stopped reads 0, and still plays nothing.
+    app.advance(500);
     FakeMedia &media = openSong(w);
     app.advance(500);
-    EXPECT_EQ(media.state(), FakeMedia::State::Stopped) << "opening plays nothing yet";
+    EXPECT_EQ(media.state(), FakeMedia::State::Stopped);
     w.CmdStart.click();
     app.advance(3000);
     w.CmdStop.click();
@@ -495,6 +497,19 @@ TEST_F(FrmSrt2Test, StopKeepsThePlayerStoppedUntilTheUserPlays) {
     EXPECT_FALSE(w.CmdStart.visible());
     EXPECT_TRUE(w.CmdPause.visible());
     EXPECT_TRUE(w.CmdStop.enabled());
+}
+
+TEST_F(FrmSrt2Test, TheLastEndMarkWhilePausedLeavesThePlayerStopped) {
+    FrmSrt_2 &w = openLines(1);
+    FakeMedia &media = openSong(w);
+    w.CmdStart.click();
+    app.advance(1000);
+    w.CmdPause.click();
+    press(keys::F9);
+    app.expectMessage("SRT Timing Finished. Click 'Finish' to save", Icon::Information);
+    press(keys::F10);
+    app.advance(500);
+    EXPECT_EQ(media.state(), FakeMedia::State::Stopped);
 }
 
 TEST_F(FrmSrt2Test, PauseHoldsAndStartGoesOnWhereItStands) {
