@@ -28,10 +28,10 @@ using testing::whenDialogShows;
 using testing::writeBytes;
 using testing::writeWav;
 
-class QtProgram : public QtBackend, public App {
+// The real program's windows and services, with a program folder of the test's own.
+class TestQtApp : public QtApp {
 public:
-    explicit QtProgram(std::string folder)
-        : App(static_cast<Services &>(*this)), folder_(std::move(folder)) {}
+    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
     std::string programFolder() override { return folder_; }
 
 private:
@@ -62,7 +62,7 @@ TEST(SrtMakerOnQt, MarksLinesWithF9AndF10WhileAWavPlays) {
     writeWav(wav, 8.0);
     writeBytes(folder / "makesrt.tmp", "One\r\nTwo\r\nThree\r\n");
 
-    QtProgram app(folder.string());
+    TestQtApp app(folder.string());
     FrmSrt_2 &w = app.show<FrmSrt_2>();
     ASSERT_TRUE(waitFor([&] { return QtBackend::windowOf(&w)->isVisible(); }));
     EXPECT_EQ(qobject_cast<QLabel *>(widgetOf(w.Label2))->text().toStdString(), "One");
