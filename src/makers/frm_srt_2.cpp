@@ -6,6 +6,10 @@
 #include "common/layout_scaler.h"
 #include "common/main_window.h"
 #include "engine/text.h"
+#include "makers/frm_srt_1.h"
+#include "makers/line_list_file.h"
+#include "makers/lrc_timing.h"
+#include "platform/app.h"
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +19,8 @@ namespace sorvanta {
 namespace {
 
 constexpr const char *HandOverFile = "makesrt.tmp";
+// The editor's resume file, which it offers when it opens.
+constexpr const char *EditorResumeFile = "makesrt.sav";
 constexpr const char *ProgressFile = "makesrt2.tmp";
 constexpr const char *EndMarker = "(End)";
 constexpr const char *IdleClock = "00:00:00.000";
@@ -132,7 +138,7 @@ void FrmSrt_2::load() {
 
     if (!loadLines()) {
         // Back to the editor: nothing is timed yet, so there is nothing to ask about.
-        closingUnasked_ = true;
+        backToEditor_ = true;
         unload();
         return;
     }
@@ -146,31 +152,41 @@ void FrmSrt_2::load() {
 }
 
 bool FrmSrt_2::loadLines() {
-    auto text = readTextFile(programFilePath(services(), HandOverFile), Codec::forLocale());
-    if (!text) {
+    const std::string path = programFilePath(services(), HandOverFile);
+    const auto handedOver = readLineList(path);
+    if (!handedOver) {
         msgBox("Disk I/O Error!", Icon::Exclamation);
+        // The editor offers its resume file when it opens: the list comes back to it as far as
+        // the file can be read, and stays on disk otherwise.
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored))
+            std::filesystem::rename(path, programFilePath(services(), EditorResumeFile), ignored);
         return false;
     }
-    HandOverLines read = handOverLines(std::move(*text));
-    TotalLines = static_cast<int>(read.lines.size());
+    bool cut = false;
+    std::vector<std::string> lines = linesToTime(*handedOver, MaxSrtLines, cut);
+    TotalLines = static_cast<int>(lines.size());
     for (int i = 1; i <= TotalLines; ++i)
-        LineText[i] = std::move(read.lines[i - 1]);
+        LineText[i] = std::move(lines[i - 1]);
     LineText[TotalLines + 1] = EndMarker;
-    if (read.cut)
-        msgBox("The subtitle has more than 4999 lines. Only the first 4999 lines are loaded.",
+    if (cut)
+        msgBox("Only the first 4999 lines can be timed; the lines after them are left out.",
                Icon::Exclamation);
     return true;
 }
 
 void FrmSrt_2::askBeforeClosing(bool &cancel) {
-    if (StepDone || closingUnasked_)
+    if (StepDone || backToEditor_)
         return;
     cancel = msgBox("Are you sure to fail to make subtitle?", Icon::Exclamation, Buttons::YesNo) !=
              Answer::Yes;
 }
 
 void FrmSrt_2::leave() {
-    showMainWindow(app());
+    if (backToEditor_)
+        app().show<FrmSrt_1>();
+    else
+        showMainWindow(app());
 }
 
 double FrmSrt_2::position() {

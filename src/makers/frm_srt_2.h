@@ -56,7 +56,8 @@ public:
 
 private:
     void load();
-    // False, with the message shown, when the hand-over file can't be read.
+    // False, with the message shown, when the hand-over file can't be read; the file then becomes
+    // the editor's resume file.
     bool loadLines();
     void askBeforeClosing(bool &cancel);
     void leave();
@@ -99,8 +100,9 @@ private:
     std::string MediaPath;
     double LastPosition = 0;
     bool StepDone = false;
-    // Set when the window closes on its own account, with nothing timed to ask about.
-    bool closingUnasked_ = false;
+    // Set when the hand-over file can't be read: the window closes without a question and the
+    // editor shows again.
+    bool backToEditor_ = false;
 };
 
 } // namespace sorvanta

@@ -22,23 +22,6 @@ std::string srtTimeText(const SrtMark &mark) {
     return text;
 }
 
-HandOverLines handOverLines(std::string text, int capacity) {
-    HandOverLines read;
-    LineReader reader(std::move(text));
-    std::string_view line;
-    while (reader.next(line)) {
-        const bool afterEmpty = read.lines.empty() || read.lines.back().empty();
-        if (line.empty() && afterEmpty)
-            continue;
-        if (static_cast<int>(read.lines.size()) == capacity) {
-            read.cut = true;
-            break;
-        }
-        read.lines.emplace_back(line);
-    }
-    return read;
-}
-
 int lastStartBefore(const std::vector<SrtMark> &starts, int count, const SrtMark &at) {
     int last = 0;
     for (int i = 1; i <= count; ++i)

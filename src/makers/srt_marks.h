@@ -1,10 +1,9 @@
-// The start and end marks of SRT Maker Mode 1 and the files made from them: the lines handed over
-// by the line list editor, the progress file rewritten at each end mark, and the SRT file.
+// The start and end marks of SRT Maker Mode 1 and the files made from them: the progress file
+// rewritten at each end mark, and the SRT file.
 #pragma once
 
 #include <compare>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sorvanta {
@@ -29,15 +28,6 @@ std::string srtTimeText(const SrtMark &mark);
 
 // The window holds at most this many lines: its table has room for one more, the end marker.
 inline constexpr int MaxSrtLines = 4999;
-
-// The lines to time from the text of the hand-over file, one per line of the file. An empty line
-// right after another empty one, or at the start, is dropped, so that a run of empty lines keeps
-// one. Past `capacity` lines the rest is left out and `cut` is set.
-struct HandOverLines {
-    std::vector<std::string> lines;
-    bool cut = false;
-};
-HandOverLines handOverLines(std::string text, int capacity = MaxSrtLines);
 
 // Of the lines 1 to `count` (index 0 unused), the last whose start is strictly earlier than `at`;
 // 0 when none is.

@@ -1,3 +1,4 @@
+#include "makers/frm_srt_1.h"
 #include "makers/frm_srt_2.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
@@ -85,28 +86,6 @@ TEST(SrtMarks, PositionsSplitCutNotRounded) {
         EXPECT_EQ(srtTimeText(splitPosition(c.position)), c.text) << c.position;
 }
 
-TEST(SrtMarks, HandOverLinesKeepOneOfARunOfEmptyLines) {
-    struct Case {
-        const char *text;
-        std::vector<std::string> lines;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"", {}},
-             {"\r\n", {}},
-             {"\r\n\r\nA\r\n", {"A"}},
-             {"A\r\n\r\n\r\n\r\nB\r\n", {"A", "", "B"}},
-             {"A\r\n\r\n", {"A", ""}},
-             {"A\rB\nC", {"A", "B", "C"}},
-         }) {
-        const HandOverLines read = handOverLines(c.text);
-        EXPECT_EQ(read.lines, c.lines) << c.text;
-        EXPECT_FALSE(read.cut);
-    }
-    const HandOverLines cut = handOverLines("1\r\n\r\n2\r\n\r\n\r\n3\r\n", 3);
-    EXPECT_EQ(cut.lines, (std::vector<std::string>{"1", "", "2"}));
-    EXPECT_TRUE(cut.cut);
-}
-
 TEST_F(FrmSrt2Test, OpensWithTheFirstLinesAndOnlyTheButtonsBeforeMedia) {
     FrmSrt_2 &w = open("\r\nGood morning\r\nHow are you?\r\n");
     EXPECT_EQ(w.caption(), "SRT Maker Mode 1 - Step 2 - Sorvanta");
@@ -131,15 +110,32 @@ TEST_F(FrmSrt2Test, OpensWithTheFirstLinesAndOnlyTheButtonsBeforeMedia) {
     EXPECT_EQ(srtTimeText(w.lineEnd(1)), "00:00:00,000");
 }
 
-// The user's whole session: the media plays, F9 and F10 are held over ticks, and the SRT file is
-// saved. Each mark is the clock's sample at the tick that saw the key; each end mark rewinds
-// playback by two seconds. A position reached by adding milliseconds to a rewound one reads just
-// below the tick, and the cut shows it: 3.05 is 00:00:03,049.
-TEST_F(FrmSrt2Test, WholeSessionFromTheHandOverToTheSavedFile) {
+// The user's whole session, from SRT Maker1 of the main window through the editor's Next to the
+// saved file: the media plays, F9 and F10 are held over ticks, and the SRT file is saved. Each mark
+// is the clock's sample at the tick that saw the key; each end mark rewinds playback by two
+// seconds. A position reached by adding milliseconds to a rewound one reads just below the tick,
+// and the cut shows it: 3.05 is 00:00:03,049.
+TEST_F(FrmSrt2Test, WholeSessionFromTheEditorsNextToTheSavedFile) {
     writeBytes(app.path("help.chm"), "");
-    app.show<FrmMain>().hide();
-    FrmSrt_2 &w = open("\r\nGood morning\r\n\r\n\r\nHow are you?\r\nFine, thanks.\r\n");
+    FrmMain &main = app.show<FrmMain>();
+    main.CmdSrtMode1.click();
+    FrmSrt_1 *editor = app.find<FrmSrt_1>();
+    ASSERT_NE(editor, nullptr);
+    // An empty line first, which step 2 drops, and a run of two, which it keeps as one.
+    for (const char *line : {"", "Good morning", "", "", "How are you?", "Fine, thanks."}) {
+        editor->TxtLrc.type(line);
+        editor->CmdAdd.click();
+    }
+    editor->CmdNext.click();
+    EXPECT_FALSE(app.isLoaded<FrmSrt_1>());
+    FrmSrt_2 *step2 = app.find<FrmSrt_2>();
+    ASSERT_NE(step2, nullptr);
+    FrmSrt_2 &w = *step2;
+    EXPECT_TRUE(w.visible());
+    EXPECT_FALSE(main.visible());
+    EXPECT_FALSE(fs::exists(app.path("makesrt.tmp")));
     ASSERT_EQ(w.totalLines(), 4);
+    EXPECT_EQ(display(w), (std::vector<std::string>{"", "Good morning", ""}));
     FakeMedia &media = openSong(w);
     EXPECT_EQ(media.state(), FakeMedia::State::Stopped);
     w.CmdStart.click();
@@ -188,7 +184,7 @@ TEST_F(FrmSrt2Test, WholeSessionFromTheHandOverToTheSavedFile) {
                               "4\r\n00:00:03,649 --> 00:00:06,099\r\nFine, thanks.\r\n\r\n");
     EXPECT_FALSE(fs::exists(app.path("makesrt2.tmp")));
     EXPECT_FALSE(app.isLoaded<FrmSrt_2>());
-    EXPECT_TRUE(app.find<FrmMain>()->visible());
+    EXPECT_TRUE(main.visible());
 }
 
 TEST_F(FrmSrt2Test, MarksTakeTheLastTicksSample) {
@@ -340,8 +336,7 @@ TEST_F(FrmSrt2Test, AddAfterTheLineIsRefusedAtTheLimit) {
     for (int i = 1; i <= 5001; ++i)
         text += std::to_string(i) + "\r\n";
     writeBytes(app.path("makesrt.tmp"), text);
-    app.expectMessage("The subtitle has more than 4999 lines. Only the first 4999 lines are "
-                      "loaded.",
+    app.expectMessage("Only the first 4999 lines can be timed; the lines after them are left out.",
                       Icon::Exclamation);
     FrmSrt_2 &w = app.show<FrmSrt_2>();
     EXPECT_EQ(w.totalLines(), 4999);
@@ -590,10 +585,26 @@ TEST_F(FrmSrt2Test, ClosingAsksUnlessSavedAndKeepsTheProgressFile) {
     EXPECT_TRUE(fs::exists(app.path("makesrt2.tmp")));
 }
 
-TEST_F(FrmSrt2Test, AMissingHandOverFileClosesTheWindow) {
+// A hand-over file that can't be read closes the window back to the editor, which offers the file
+// as its resume file.
+TEST_F(FrmSrt2Test, AnUnreadableHandOverFileGoesBackToTheEditor) {
     app.expectMessage("Disk I/O Error!", Icon::Exclamation);
     app.show<FrmSrt_2>();
     EXPECT_FALSE(app.isLoaded<FrmSrt_2>());
+    ASSERT_TRUE(app.isLoaded<FrmSrt_1>());
+    EXPECT_TRUE(app.find<FrmSrt_1>()->visible());
+    EXPECT_EQ(app.find<FrmSrt_1>()->ListLrc.listCount(), 0);
+    app.find<FrmSrt_1>()->unload();
+
+    fs::create_directory(app.path("makesrt.tmp")); // opens, but reads nothing
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    app.expectMessage("Would you like to continue with last time's?", Icon::Exclamation)
+        .buttons(Buttons::YesNo)
+        .answer(Answer::No);
+    app.show<FrmSrt_2>();
+    EXPECT_FALSE(app.isLoaded<FrmSrt_2>());
+    EXPECT_TRUE(app.find<FrmSrt_1>()->visible());
+    EXPECT_FALSE(fs::exists(app.path("makesrt.tmp")));
 }
 
 TEST_F(FrmSrt2Test, ResizingScalesTheControls) {

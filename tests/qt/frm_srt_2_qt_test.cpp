@@ -1,10 +1,12 @@
+#include "makers/frm_srt_1.h"
 #include "makers/frm_srt_2.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
 #include "support/headless_app.h"
-#include "support/media_files.h"
 #include "support/qt_app.h"
+#include "support/wav_file.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace sorvanta {
 namespace {
@@ -48,23 +51,60 @@ void press(const Control &control) {
     button->click();
 }
 
+bool shown(const Form &form) {
+    return QtBackend::windowOf(&form) && QtBackend::windowOf(&form)->isVisible();
+}
+
+// Types the text into the widget key by key, as a user does.
+void typeInto(QWidget *widget, const QString &text) {
+    widget->setFocus();
+    for (QChar c : text) {
+        const int key = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
+        QApplication::sendEvent(widget, &down);
+        QApplication::sendEvent(widget, &up);
+    }
+}
+
 // The key goes down or up in the window, as the keyboard would send it.
 void key(const Form &form, Qt::Key which, bool down) {
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, which, Qt::NoModifier);
     QApplication::sendEvent(QtBackend::windowOf(&form), &event);
 }
 
-TEST(SrtMakerOnQt, MarksLinesWithF9AndF10WhileAWavPlays) {
+// Answers the next message box with its first button and keeps its text.
+void answerNextMessage(QString &text) {
+    whenDialogShows([&text](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->buttons().front()->click();
+    });
+}
+
+TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path folder = dir.path().toStdString();
+    writeBytes(folder / "help.chm", "help");
     const std::string wav = (folder / "tone.wav").string();
-    writeWav(wav, 8.0);
-    writeBytes(folder / "makesrt.tmp", "One\r\nTwo\r\nThree\r\n");
+    writeWav(wav, 20.0);
+    const fs::path srt = folder / "tone.srt";
 
     TestQtApp app(folder.string());
-    FrmSrt_2 &w = app.show<FrmSrt_2>();
-    ASSERT_TRUE(waitFor([&] { return QtBackend::windowOf(&w)->isVisible(); }));
+    FrmMain &main = app.show<FrmMain>();
+    press(main.CmdSrtMode1);
+    FrmSrt_1 *editor = app.find<FrmSrt_1>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown(*editor); }));
+    typeInto(widgetOf(editor->TxtLrc), "One\rTwo\rThree\r");
+    press(editor->CmdNext);
+    FrmSrt_2 *step2 = app.find<FrmSrt_2>();
+    ASSERT_NE(step2, nullptr);
+    FrmSrt_2 &w = *step2;
+    ASSERT_TRUE(waitFor([&] { return shown(w); }));
+    EXPECT_FALSE(shown(main));
     EXPECT_EQ(qobject_cast<QLabel *>(widgetOf(w.Label2))->text().toStdString(), "One");
 
     whenDialogShows([&](QWidget *shown) {
@@ -81,33 +121,88 @@ TEST(SrtMakerOnQt, MarksLinesWithF9AndF10WhileAWavPlays) {
     EXPECT_LE(w.MediaPlayer1.controls.currentPosition(), 0.0);
 
     press(w.CmdStart);
-    ASSERT_TRUE(waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > 1.0; }));
-    key(w, Qt::Key_F9, true);
-    ASSERT_TRUE(waitFor([&] { return w.CmdAdd2.enabled(); }));
-    key(w, Qt::Key_F9, false);
-    runEvents(300);
-    key(w, Qt::Key_F10, true);
-    ASSERT_TRUE(waitFor([&] { return w.currentLine() == 2; }));
-    key(w, Qt::Key_F10, false);
-    EXPECT_GT(w.lineEnd(1), w.lineStart(1));
-    EXPECT_EQ(qobject_cast<QLabel *>(widgetOf(w.Label2))->text().toStdString(), "Two");
+    QString finished;
+    for (int line = 1; line <= 3; ++line) {
+        const double from = w.MediaPlayer1.controls.currentPosition();
+        ASSERT_TRUE(
+            waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > from + 0.5; }));
+        key(w, Qt::Key_F9, true);
+        ASSERT_TRUE(waitFor([&] { return w.CmdAdd2.enabled(); }));
+        key(w, Qt::Key_F9, false);
+        ASSERT_TRUE(
+            waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > from + 1.5; }));
+        if (line == 3)
+            answerNextMessage(finished);
+        key(w, Qt::Key_F10, true);
+        ASSERT_TRUE(waitFor([&] { return w.currentLine() > line; }));
+        key(w, Qt::Key_F10, false);
+        EXPECT_GT(w.lineEnd(line), w.lineStart(line)) << line;
+        if (line == 1) {
+            EXPECT_EQ(qobject_cast<QLabel *>(widgetOf(w.Label2))->text().toStdString(), "Two");
+            // Paused by the window, the player stays so until Start goes on where it stands.
+            press(w.CmdPause);
+            runEvents(800);
+            EXPECT_TRUE(w.CmdStart.visible());
+            press(w.CmdStart);
+        }
+    }
+    EXPECT_EQ(finished.toStdString(), "SRT Timing Finished. Click 'Finish' to save");
 
-    // Paused or stopped by the window, the player stays so.
-    press(w.CmdPause);
-    runEvents(800);
-    EXPECT_TRUE(w.CmdStart.visible()) << "pause held";
+    QString saved;
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString(srt.string()));
+        answerNextMessage(saved);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    press(w.CmdFinish);
+    EXPECT_EQ(saved.toStdString(), "Save successfully!");
+    const std::string time = "\\d\\d:\\d\\d:\\d\\d,\\d\\d\\d";
+    const std::string block = "\\d\r\n" + time + " --> " + time + "\r\n";
+    EXPECT_TRUE(std::regex_match(
+        readBytes(srt),
+        std::regex(block + "One\r\n\r\n" + block + "Two\r\n\r\n" + block + "Three\r\n\r\n")))
+        << readBytes(srt);
+    EXPECT_FALSE(app.isLoaded<FrmSrt_2>());
+    EXPECT_TRUE(waitFor([&] { return shown(main); }));
+}
+
+// Stopped by the window, the player stays stopped until the user starts it.
+TEST(SrtMakerOnQt, StopHoldsThePlayer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = dir.path().toStdString();
+    const std::string wav = (folder / "tone.wav").string();
+    writeWav(wav, 8.0);
+    writeBytes(folder / "makesrt.tmp", "One\r\nTwo\r\n");
+
+    TestQtApp app(folder.string());
+    FrmSrt_2 &w = app.show<FrmSrt_2>();
+    ASSERT_TRUE(waitFor([&] { return shown(w); }));
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString(wav));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    press(w.CmdOpenMedia);
+    press(w.CmdStart);
+    ASSERT_TRUE(waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > 1.0; }));
     press(w.CmdStop);
     runEvents(800);
-    EXPECT_TRUE(w.CmdStart.visible()) << "stop held";
+    EXPECT_TRUE(w.CmdStart.visible());
     EXPECT_EQ(w.MediaPlayer1.controls.currentPosition(), 0.0);
 
-    whenDialogShows([](QWidget *shown) {
+    QString question;
+    whenDialogShows([&](QWidget *shown) {
         auto *box = qobject_cast<QMessageBox *>(shown);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text().toStdString(), "Are you sure to fail to make subtitle?");
+        question = box->text();
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_TRUE(w.unload());
+    EXPECT_EQ(question.toStdString(), "Are you sure to fail to make subtitle?");
 }
 
 } // namespace

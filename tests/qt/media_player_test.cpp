@@ -1,5 +1,4 @@
 #include "platform/qt/media_player.h"
-#include "support/media_files.h"
 #include "support/qt_app.h"
 #include "support/wav_file.h"
 
