@@ -9,6 +9,7 @@
 #include "makers/frm_srt_1.h"
 #include "makers/line_list_file.h"
 #include "makers/lrc_timing.h"
+#include "makers/player_step.h"
 #include "platform/app.h"
 
 #include <cmath>
@@ -190,18 +191,13 @@ void FrmSrt_2::leave() {
 }
 
 double FrmSrt_2::position() {
-    try {
-        return MediaPlayer1.controls.currentPosition();
-    } catch (const MediaError &) {
-        return -1;
-    }
+    double seconds = -1;
+    playerStep([&] { seconds = MediaPlayer1.controls.currentPosition(); });
+    return seconds;
 }
 
 void FrmSrt_2::seek(double seconds) {
-    try {
-        MediaPlayer1.controls.setCurrentPosition(seconds);
-    } catch (const MediaError &) {
-    }
+    playerStep([&] { MediaPlayer1.controls.setCurrentPosition(seconds); });
 }
 
 void FrmSrt_2::holdStopped() {
@@ -275,10 +271,7 @@ void FrmSrt_2::stopPlayback() {
     CmdStart.setVisible(true);
     CmdStart.setText("Start");
     LblNow.setText(IdleClock);
-    try {
-        MediaPlayer1.controls.stop();
-    } catch (const MediaError &) {
-    }
+    playerStep([&] { MediaPlayer1.controls.stop(); });
     seek(-1);
     holdStopped();
 }
@@ -334,10 +327,7 @@ void FrmSrt_2::markLineEnd() {
 }
 
 void FrmSrt_2::finishTiming() {
-    try {
-        MediaPlayer1.controls.stop();
-    } catch (const MediaError &) {
-    }
+    playerStep([&] { MediaPlayer1.controls.stop(); });
     holdStopped();
     // Disabled before the message, so that a key still held while it shows marks nothing more.
     for (Button *b : {&CmdAdd, &CmdStart, &CmdPause, &CmdStop, &CmdForward, &CmdBackward})
