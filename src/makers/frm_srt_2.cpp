@@ -244,11 +244,15 @@ void FrmSrt_2::startPlayback() {
         CmdStop.setEnabled(true);
         CmdStart.setText("End");
     } catch (const MediaError &) {
-        msgBox("Invalid media file!", Icon::Exclamation);
-        CmdStart.setVisible(true);
-        CmdPause.setVisible(false);
-        openMediaFile();
+        refuseMedia();
     }
+}
+
+void FrmSrt_2::refuseMedia() {
+    msgBox("Invalid media file!", Icon::Exclamation);
+    CmdStart.setVisible(true);
+    CmdPause.setVisible(false);
+    openMediaFile();
 }
 
 void FrmSrt_2::pausePlayback() {
@@ -258,10 +262,7 @@ void FrmSrt_2::pausePlayback() {
         CmdStart.setVisible(true);
         LastPosition = MediaPlayer1.controls.currentPosition();
     } catch (const MediaError &) {
-        msgBox("Invalid media file!", Icon::Exclamation);
-        CmdStart.setVisible(true);
-        CmdPause.setVisible(false);
-        openMediaFile();
+        refuseMedia();
     }
 }
 

@@ -65,6 +65,8 @@ private:
     void openMediaFile();
     void startPlayback();
     void pausePlayback();
+    // The player refused to play or pause: the message, Start back, and the open dialog again.
+    void refuseMedia();
     void stopPlayback();
     void forward();
     void stepBack();
