@@ -12,6 +12,7 @@
 #include "lrctools/frm_multi_lrc.h"
 #include "makers/checkpoint.h"
 #include "makers/frm_lrc_1.h"
+#include "makers/frm_lrc_make_1.h"
 #include "makers/frm_srt_1.h"
 #include "makers/frm_srt_make_1.h"
 #include "shell/frm_about.h"
@@ -92,6 +93,7 @@ FrmMain::FrmMain() {
     onUnload = [this] { app().end(); };
     CmdConvert.onClick = [this] { showTool<FrmConvert>(); };
     CmdBatch.onClick = [this] { showTool<FrmBatchCon>(); };
+    CmdLrcMode2.onClick = [this] { showTool<FrmLrcMake_1>(); };
     CmdLrcDivide.onClick = [this] { showTool<FrmLrcDivide>(); };
     CmdLrcAdjust.onClick = [this] { showTool<FrmLrcAdjust>(); };
     CmdLrcSplit.onClick = [this] { showTool<FrmLrcSplit>(); };

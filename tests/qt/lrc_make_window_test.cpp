@@ -1,0 +1,160 @@
+#include "makers/frm_lrc_make_1.h"
+#include "makers/frm_lrc_make_2.h"
+#include "makers/frm_lrc_make_2_lyric.h"
+#include "makers/frm_lrc_make_3.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/frm_main.h"
+#include "support/headless_app.h"
+#include "support/qt_app.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::waitFor;
+using testing::writeBytes;
+
+class TestQtApp : public QtApp {
+public:
+    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
+    std::string programFolder() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+template <class W> W *widget(const Control &control) {
+    FormWindow *window = QtBackend::windowOf(control.form());
+    return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
+}
+
+bool shown(const Form *form) {
+    QWidget *window = form ? QtBackend::windowOf(form) : nullptr;
+    return window && window->isVisible();
+}
+
+// Eight seconds of a 440 Hz tone as 16-bit mono PCM WAV.
+void writeTone(const fs::path &path) {
+    constexpr std::uint32_t rate = 22050;
+    constexpr std::uint32_t samples = rate * 8;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + samples * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put(static_cast<std::uint16_t>(
+                static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / rate))),
+            2);
+    writeBytes(path, bytes);
+}
+
+// Answers the next message box with the button of the role, keeping its text.
+void answerNextBox(std::string &text, QMessageBox::StandardButton button) {
+    testing::whenDialogShows([&text, button](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_TRUE(box);
+        text = box->text().toStdString();
+        box->button(button)->click();
+    });
+}
+
+TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path dir = folder.path().toStdString();
+    writeBytes(dir / "help.chm", "");
+    const std::string tone = (dir / "tone.wav").string();
+    writeTone(tone);
+    const std::string target = (dir / "dictated.lrc").string();
+
+    TestQtApp app(dir.string());
+    FrmMain &main = app.show<FrmMain>();
+    widget<QPushButton>(main.CmdLrcMode2)->click();
+    FrmLrcMake_1 *step1 = app.find<FrmLrcMake_1>();
+    ASSERT_TRUE(shown(step1));
+    EXPECT_FALSE(shown(&main));
+    EXPECT_EQ(QtBackend::windowOf(step1)->windowTitle(), "LRC Maker Mode 2 - Step 1 - Sorvanta");
+    step1->TxtFile.setText(tone);
+    widget<QPushButton>(step1->CmdNext)->click();
+
+    FrmLrcMake_2 *step2 = app.find<FrmLrcMake_2>();
+    ASSERT_TRUE(shown(step2));
+    EXPECT_FALSE(app.isLoaded<FrmLrcMake_1>());
+    QWidget *window = QtBackend::windowOf(step2);
+    // The user starts the tone with the player's own play button, and the clock follows it.
+    auto *play = window->findChild<QToolButton *>();
+    ASSERT_TRUE(play);
+    play->click();
+    QLabel *clock = widget<QLabel>(step2->LblTime);
+    ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:00.50"; }));
+    widget<QPushButton>(step2->CmdStart)->click();
+    ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:01.20"; }));
+    widget<QPushButton>(step2->CmdEnd)->click();
+    auto *lyric = widget<QLineEdit>(step2->TxtLyric);
+    step2->TxtLyric.setText("Tone");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(lyric, &enter);
+    ASSERT_EQ(step2->entries().size(), 1u);
+    const std::string made = step2->entries().front();
+    EXPECT_EQ(made.substr(0, 5), "[00:0");
+    EXPECT_EQ(made.substr(10), "Tone");
+
+    widget<QPushButton>(step2->CmdLyricBrowse)->click();
+    FrmLrcMake_2_Lyric *picker = app.find<FrmLrcMake_2_Lyric>();
+    ASSERT_TRUE(shown(picker));
+    EXPECT_EQ(QtBackend::windowOf(picker)->windowTitle(),
+              "Lyrics List - LRC Maker Mode 2 - Step 2");
+
+    std::string asked;
+    answerNextBox(asked, QMessageBox::Yes);
+    widget<QPushButton>(step2->CmdNext)->click();
+    EXPECT_EQ(asked, "Are you sure all the lyrics are timed?");
+    FrmLrcMake_3 *step3 = app.find<FrmLrcMake_3>();
+    ASSERT_TRUE(shown(step3));
+    EXPECT_FALSE(app.isLoaded<FrmLrcMake_2>());
+    EXPECT_FALSE(app.isLoaded<FrmLrcMake_2_Lyric>());
+    step3->TxtFile.setText(target);
+    step3->Txt1.setText("Tone test");
+    std::string done;
+    answerNextBox(done, QMessageBox::Ok);
+    widget<QPushButton>(step3->CmdFinish)->click();
+    EXPECT_EQ(done, "All Done!");
+    EXPECT_FALSE(app.isLoaded<FrmLrcMake_3>());
+    EXPECT_TRUE(shown(&main));
+    EXPECT_EQ(readBytes(target), "[ti:Tone test]\r\n" + made + "\r\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace sorvanta
