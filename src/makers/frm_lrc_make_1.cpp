@@ -29,7 +29,7 @@ FrmLrcMake_1::FrmLrcMake_1() {
     LblTip2.move(360, 1200, 7740, 900);
     LblTip2.setForeColor(Blue);
     LblTip2.setBackColor(White);
-    MediaPlayer1.move(360, 2250, 7740, 690);
+    MediaPlayer1.move(360, 2370, 7740, 450);
     MediaPlayer1.setShowControls(true);
     CmdNext.move(5190, 3180, 1380, 450);
     CmdExit.move(6720, 3180, 1380, 450);

@@ -72,7 +72,7 @@ FrmLrcMake_2::FrmLrcMake_2() {
     LblTip2.move(px(24), px(252), px(552), px(52));
     LblTip2.setForeColor(Blue);
     LblTip2.setBackColor(White);
-    MediaPlayer1.move(px(24), px(314), px(552), px(46));
+    MediaPlayer1.move(px(24), px(318), px(552), px(30));
     MediaPlayer1.setShowControls(true);
     CmdNext.move(px(416), px(372), px(160), px(32));
     ListLrc.setVisible(false);

@@ -38,7 +38,7 @@ FrmLrcMake_3::FrmLrcMake_3() {
         labels[i]->setTransparent(true);
         boxes[i]->move(1680, 1260 + i * 540, 6420, 360);
     }
-    LblTip2.move(1680, 3480, 4200, 300);
+    LblTip2.move(1680, 3480, 2880, 300);
     LblTip2.setForeColor(Blue);
     LblTip2.setBackColor(White);
     CmdFinish.move(6720, 4140, 1380, 450);
