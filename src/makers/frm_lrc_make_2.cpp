@@ -4,10 +4,10 @@
 #include "common/ini_file.h"
 #include "common/main_window.h"
 #include "engine/numbers.h"
-#include "makers/dictation_file.h"
 #include "makers/frm_lrc_make_1.h"
 #include "makers/frm_lrc_make_2_lyric.h"
 #include "makers/frm_lrc_make_3.h"
+#include "makers/line_list_file.h"
 #include "platform/app.h"
 
 #include <cmath>
@@ -20,6 +20,7 @@ constexpr Color White = rgb(255, 255, 255);
 constexpr Color Blue = rgb(0, 0, 255);
 constexpr const char *ZeroClock = "00:00.00";
 constexpr const char *MusicText = "( Music )";
+constexpr const char *DiskError = "Disk I/O Error!";
 // Line Start this long after the start of the line before (its end, or the beginning) puts a
 // music entry first.
 constexpr double MusicGap = 10;
@@ -160,11 +161,9 @@ void FrmLrcMake_2::updateClock() {
 
 void FrmLrcMake_2::lineStart() {
     TxtStart.setText(LblTime.text());
-    if (position() - SegmentStart > MusicGap) {
-        if (roomForEntry()) {
-            LrcLines.push_back("[" + dictationClockText(single(position())) + "]" + MusicText);
-            ListLrc.addItem(MusicText);
-        }
+    if (position() - SegmentStart > MusicGap && roomForEntry()) {
+        LrcLines.push_back("[" + dictationClockText(single(position())) + "]" + MusicText);
+        ListLrc.addItem(MusicText);
     }
     SegmentStart = single(position());
     CmdEnd.setFocus();
@@ -223,8 +222,8 @@ void FrmLrcMake_2::allDone() {
         Answer::Yes)
         return;
     // On failure every entry stays here, and All done can be tried again.
-    if (!writeDictationFile(programFilePath(services(), DictationFileName), LrcLines)) {
-        msgBox(DiskIoError, Icon::Exclamation);
+    if (!writeLineList(programFilePath(services(), DictationFileName), LrcLines)) {
+        msgBox(DiskError, Icon::Exclamation);
         return;
     }
     StepDone = true;

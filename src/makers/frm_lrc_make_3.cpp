@@ -4,7 +4,7 @@
 #include "common/main_window.h"
 #include "common/same_file.h"
 #include "engine/text.h"
-#include "makers/dictation_file.h"
+#include "makers/line_list_file.h"
 #include "platform/app.h"
 
 #include <filesystem>
@@ -15,6 +15,7 @@ namespace {
 
 constexpr Color White = rgb(255, 255, 255);
 constexpr Color Blue = rgb(0, 0, 255);
+constexpr const char *DiskError = "Disk I/O Error!";
 
 } // namespace
 
@@ -92,9 +93,9 @@ void FrmLrcMake_3::finish() {
     }
     // A failure leaves the hand-over file and any old target as they were; the user may try
     // another target, or leave.
-    const std::optional<std::vector<std::string>> lines = readDictationFile(workFile);
+    const std::optional<std::vector<std::string>> lines = readLineList(workFile);
     if (!lines) {
-        msgBox(DiskIoError, Icon::Exclamation);
+        msgBox(DiskError, Icon::Exclamation);
         return;
     }
     LineWriter out;
@@ -105,7 +106,7 @@ void FrmLrcMake_3::finish() {
     for (const std::string &line : *lines)
         out.line(line);
     if (writeTextFile(target, out.take(), Codec::forLocale()) != WriteResult::Ok) {
-        msgBox(DiskIoError, Icon::Exclamation);
+        msgBox(DiskError, Icon::Exclamation);
         return;
     }
     std::error_code ignored;

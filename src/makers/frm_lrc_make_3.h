@@ -8,6 +8,10 @@
 
 namespace sorvanta {
 
+// The lines that step 2 hands over, as a line list file in the program's folder. LRC Maker Mode 1
+// uses a file of the same name for its own lines; each reader deletes it.
+inline constexpr const char *DictationFileName = "makelrc.tmp";
+
 class FrmLrcMake_3 : public Form {
 public:
     FrmLrcMake_3();
