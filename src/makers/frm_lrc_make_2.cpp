@@ -21,8 +21,8 @@ constexpr Color Blue = rgb(0, 0, 255);
 constexpr const char *ZeroClock = "00:00.00";
 constexpr const char *MusicText = "( Music )";
 constexpr const char *DiskError = "Disk I/O Error!";
-// Line Start this long after the start of the line before (its end, or the beginning) puts a
-// music entry first.
+// Line Start more than this many seconds after the segment's start (the end of the line before, or
+// the beginning) puts a music entry first.
 constexpr double MusicGap = 10;
 
 // Sizes in pixels of 15 twips.
