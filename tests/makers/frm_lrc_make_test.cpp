@@ -85,12 +85,11 @@ TEST(DictationClock, FieldsAreComputedInSinglePrecisionAndCut) {
         float position;
         const char *shown;
     };
+    // In double precision 12.34 - 12 falls below .34. The single nearest 75.06 lies below it, and
+    // the cut keeps that. Below zero no media is open.
     const Case cases[] = {
-        {0.0f, "00:00.00"},     {12.34f, "00:12.34"}, // in double precision 12.34 - 12 falls below
-                                                      // .34
-        {75.06f, "01:15.05"}, // the single nearest 75.06 lies below it, and the cut keeps that
-        {0.999f, "00:00.99"},   {59.99f, "00:59.99"}, {60.0f, "01:00.00"},
-        {6005.5f, "100:05.50"}, {-1.0f, "00:00.00"}, // no media open
+        {0.0f, "00:00.00"},   {12.34f, "00:12.34"}, {75.06f, "01:15.05"},   {0.999f, "00:00.99"},
+        {59.99f, "00:59.99"}, {60.0f, "01:00.00"},  {6005.5f, "100:05.50"}, {-1.0f, "00:00.00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(dictationClockText(c.position), c.shown) << c.position;
