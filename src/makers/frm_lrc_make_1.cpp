@@ -3,6 +3,7 @@
 #include "common/main_window.h"
 #include "engine/text.h"
 #include "makers/frm_lrc_make_2.h"
+#include "makers/player_step.h"
 #include "platform/app.h"
 
 namespace sorvanta {
@@ -59,21 +60,15 @@ void FrmLrcMake_1::load() {
 
 void FrmLrcMake_1::browse() {
     // The preview of an earlier choice stops while the dialog is up, and stays stopped on Cancel.
-    try {
-        MediaPlayer1.controls.stop();
-    } catch (const MediaError &) {
-    }
+    playerStep([this] { MediaPlayer1.controls.stop(); });
     const std::string path = openFile(dlgCommonDialog1);
     if (path.empty())
         return;
     TxtFile.setText(path);
     TxtFile.setSelStart(static_cast<int>(charCount(path)) - 1);
     // A file that does not play shows nothing here: step 2 plays it or not, as the user will hear.
-    try {
-        MediaPlayer1.setURL(path);
-        MediaPlayer1.controls.play();
-    } catch (const MediaError &) {
-    }
+    playerStep([&] { MediaPlayer1.setURL(path); });
+    playerStep([this] { MediaPlayer1.controls.play(); });
 }
 
 void FrmLrcMake_1::next() {

@@ -8,6 +8,7 @@
 #include "makers/frm_lrc_make_2_lyric.h"
 #include "makers/frm_lrc_make_3.h"
 #include "makers/line_list_file.h"
+#include "makers/player_step.h"
 #include "platform/app.h"
 
 #include <cmath>
@@ -130,11 +131,8 @@ void FrmLrcMake_2::load() {
     if (const FrmLrcMake_1 *step1 = app().find<FrmLrcMake_1>())
         audio = step1->TxtFile.text();
     // An audio file that does not open leaves the clock at zero; the user hears that it plays not.
-    try {
-        MediaPlayer1.setURL(audio);
-        MediaPlayer1.controls.stop();
-    } catch (const MediaError &) {
-    }
+    playerStep([&] { MediaPlayer1.setURL(audio); });
+    playerStep([this] { MediaPlayer1.controls.stop(); });
     Timer1.setEnabled(true);
 }
 
@@ -231,18 +229,13 @@ void FrmLrcMake_2::allDone() {
 }
 
 double FrmLrcMake_2::position() {
-    try {
-        return MediaPlayer1.controls.currentPosition();
-    } catch (const MediaError &) {
-        return -1;
-    }
+    double now = -1;
+    playerStep([&] { now = MediaPlayer1.controls.currentPosition(); });
+    return now;
 }
 
 void FrmLrcMake_2::seek(double seconds) {
-    try {
-        MediaPlayer1.controls.setCurrentPosition(seconds);
-    } catch (const MediaError &) {
-    }
+    playerStep([&] { MediaPlayer1.controls.setCurrentPosition(seconds); });
 }
 
 } // namespace sorvanta

@@ -7,6 +7,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/wav_file.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,10 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace sorvanta {
@@ -51,34 +49,6 @@ bool shown(const Form *form) {
     return window && window->isVisible();
 }
 
-// Eight seconds of a 440 Hz tone as 16-bit mono PCM WAV.
-void writeTone(const fs::path &path) {
-    constexpr std::uint32_t rate = 22050;
-    constexpr std::uint32_t samples = rate * 8;
-    std::string bytes;
-    const auto put = [&bytes](std::uint32_t v, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>(v >> (8 * i) & 0xFF);
-    };
-    bytes += "RIFF";
-    put(36 + samples * 2, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    bytes += "data";
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put(static_cast<std::uint16_t>(
-                static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / rate))),
-            2);
-    writeBytes(path, bytes);
-}
-
 // Answers the next message box with the button of the role, keeping its text.
 void answerNextBox(std::string &text, QMessageBox::StandardButton button) {
     testing::whenDialogShows([&text, button](QWidget *dialog) {
@@ -95,7 +65,7 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     const fs::path dir = folder.path().toStdString();
     writeBytes(dir / "help.chm", "");
     const std::string tone = (dir / "tone.wav").string();
-    writeTone(tone);
+    testing::writeWav(tone, 8);
     const std::string target = (dir / "dictated.lrc").string();
 
     TestQtApp app(dir.string());
