@@ -105,7 +105,7 @@ TEST_F(FrmMultiLrcTest, AFailedFileIsReportedAndLeavesNothingOfItself) {
     app.expectMessage("Conversion completed with some errors", Icon::Information);
     w.CmdStart.click();
     EXPECT_EQ(readBytes(songPath("all.txt")), "x  y  \r\n\r\n");
-    EXPECT_EQ(w.ProgressBar1.value(), 100);
+    EXPECT_FALSE(app.isLoaded<FrmMultiLrc>());
     EXPECT_EQ(app.clipboardText(), songPath("all.txt"));
 }
 
