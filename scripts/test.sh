@@ -10,12 +10,13 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-# The Qt tests draw off screen and play through GStreamer of their own accord.
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+# The Qt tests draw off screen and play through GStreamer of their own accord. A test that hangs
+# fails after five minutes instead of holding the run.
+ctest --test-dir "$build" --output-on-failure --timeout 300 --parallel "$(nproc)"
 
 # The sanitizer build holds the test programs and the fuzz targets (scripts/fuzz.sh).
 "$root/scripts/fuzz.sh" --build
-ctest --test-dir "$root/build/sanitize" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$root/build/sanitize" --output-on-failure --timeout 300 --parallel "$(nproc)"
 
 seconds=${SORVANTA_FUZZ_SECONDS:-5}
 for target in $("$root/scripts/fuzz.sh" --list); do
