@@ -5,6 +5,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/wav_file.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,10 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <numbers>
 
 namespace sorvanta {
 namespace {
@@ -40,32 +38,6 @@ public:
 private:
     std::string folder_;
 };
-
-// A mono 16-bit PCM tone of the given length.
-void writeWav(const fs::path &path, double seconds) {
-    const std::uint32_t rate = 8000;
-    const auto samples = static_cast<std::uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const auto s =
-            static_cast<std::int16_t>(3000 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
-        out.write(reinterpret_cast<const char *>(&s), 2);
-    }
-}
 
 QWidget *widgetOf(const Control &control) {
     return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
@@ -118,7 +90,7 @@ TEST(LrcShowOnQt, ShowsTheLinesOfALyricsFileAlongWithItsAudio) {
     ASSERT_TRUE(dir.isValid());
     const fs::path folder = dir.path().toStdString();
     writeBytes(folder / "help.chm", "help");
-    writeWav(folder / "song.wav", 6);
+    testing::writeWav((folder / "song.wav").string(), 6);
     const fs::path lrc = folder / "song.lrc";
     writeBytes(lrc, "[ti:Tone]\r\n[00:00.00]one\r\n[00:00.50]two\r\n[00:01.00]three\r\n"
                     "[00:01.50]four\r\n[00:02.00]five\r\n");
