@@ -288,13 +288,15 @@ std::optional<std::string> Codec::encode(std::string text) const {
 }
 
 std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read. Opening without waiting keeps a FIFO with no writer from
+    // holding the window until one comes; a FIFO, a device or a folder then fails at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
     std::string bytes;
-    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    if (ok && S_ISREG(st.st_mode))
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     while (ok) {

@@ -103,7 +103,8 @@ private:
     bool passThrough_;
 };
 
-// The whole file as UTF-8 text; nullopt when it cannot be opened or read.
+// The whole file as UTF-8 text; nullopt when it cannot be opened or read, or is no regular file
+// (a FIFO, a device, a folder).
 std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec);
 
 enum class WriteResult { Ok, CannotEncode, Failed };

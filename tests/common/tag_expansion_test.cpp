@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace sorvanta {
@@ -230,6 +231,18 @@ TEST_F(TagWorkFileTest, PassesTheEntriesThroughTheWorkFile) {
 
     EXPECT_FALSE(readSortedTagEntries(app, app.path("missing.lrc"), TagExpansion{},
                                       TagFields::NumericValue));
+}
+
+// A FIFO, a device or a folder chosen as the source fails at once, a FIFO without waiting for a
+// writer, and writes no work file.
+TEST_F(TagWorkFileTest, TakesOnlyARegularFile) {
+    const std::string fifo = app.path("fifo.lrc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(app.path("folder.lrc"));
+    for (const std::string &source : {fifo, app.path("folder.lrc"), std::string("/dev/zero")}) {
+        EXPECT_FALSE(expandTags(app, source, TagExpansion{})) << source;
+        EXPECT_FALSE(std::filesystem::exists(app.path("lrccon.tmp"))) << source;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/numbers.h"
@@ -187,17 +188,22 @@ TEST_F(EveryFormat, ReadersReportTheirFailureOnceAndSetOnlyTheirFlag) {
                  {member(&Engine::readQLY), "QLY"},
              })
             cases.push_back({kind, read, "Unsupported Source " + name + " File!"});
-    for (const auto &c : cases) {
-        Engine e(c.kind);
-        attach(e);
-        e.ProgramFolder = dir;
-        reported.clear();
-        c.read(e, dir / "missing");
-        EXPECT_TRUE(e.ConvertFailed) << c.message;
-        EXPECT_FALSE(e.WriteFailed) << c.message;
-        EXPECT_EQ(e.Message, c.message);
-        EXPECT_EQ(reported, std::vector<std::string>{c.message});
-    }
+    // A FIFO, a device or a folder is no source: each fails at once, none waits for a writer.
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::filesystem::path> sources = {dir / "missing", fifo, dir, "/dev/zero"};
+    for (const auto &c : cases)
+        for (const auto &source : sources) {
+            Engine e(c.kind);
+            attach(e);
+            e.ProgramFolder = dir;
+            reported.clear();
+            c.read(e, source);
+            EXPECT_TRUE(e.ConvertFailed) << c.message << " " << source;
+            EXPECT_FALSE(e.WriteFailed) << c.message << " " << source;
+            EXPECT_EQ(e.Message, c.message) << source;
+            EXPECT_EQ(reported, std::vector<std::string>{c.message}) << source;
+        }
 }
 
 // A writer that cannot finish leaves the old target as it was and no partial file beside it,

@@ -222,9 +222,16 @@ TEST_F(TextFile, KeepsTheModeAndFollowsALink) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(TextFile, ReadFailsForMissingFilesAndFolders) {
-    EXPECT_EQ(readTextFile(dir / "missing.lrc", Codec()), std::nullopt);
-    EXPECT_EQ(readTextFile(dir, Codec()), std::nullopt);
+// Only a regular file reads; a FIFO without a writer fails at once instead of waiting for one.
+TEST_F(TextFile, ReadFailsForAnythingButARegularFile) {
+    const auto fifo = dir / "fifo.lrc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path &source :
+         {dir / "missing.lrc", dir, fifo, std::filesystem::path("/dev/null")})
+        EXPECT_EQ(readTextFile(source, Codec()), std::nullopt) << source;
+    put(dir / "real.lrc", "x");
+    std::filesystem::create_symlink(dir / "real.lrc", dir / "link.lrc");
+    EXPECT_EQ(readTextFile(dir / "link.lrc", Codec()), "x");
 }
 
 } // namespace

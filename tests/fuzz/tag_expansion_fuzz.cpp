@@ -1,0 +1,150 @@
+// A libFuzzer target over the tag expansion of the LRC tools and the lyrics display. The input is
+// the LRC file; its length chooses the variant (base or extended tag forms, the short-tag text
+// start, the field kind read back, the table's capacity), so that an input repeats its run. The
+// file is expanded through the work file as a tool does: a parse that fails fails the same way
+// from the text alone, one that reads stays within the capacity and puts in the work file exactly
+// the entries the text gives. The entries are read back and sorted; those that an LRC tool writes
+// back as the same tag and text are written as its lines are, and that file reads back to them.
+// No step leaves a file open.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "common/tag_expansion.h"
+#include "engine/text.h"
+#include "platform/headless/headless.h"
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+void require(bool holds, const char *what) {
+    if (holds)
+        return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+
+std::size_t openFiles() {
+    std::error_code ignored;
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd", ignored), fs::directory_iterator()));
+}
+
+std::string bytesOf(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path &path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A field that its time tag writes back as the same two digits.
+bool twoDigits(double value) {
+    return value >= 0 && value <= 99 && value == std::floor(value);
+}
+
+// An entry whose LRC line, time tag then text, expands to that entry again: a text that neither is
+// empty nor starts with a further tag.
+bool writesBackAsItself(const TagEntry &e) {
+    return twoDigits(e.minutes) && twoDigits(e.seconds) && twoDigits(e.hundredths) &&
+           !e.text.empty() && e.text.front() != '[';
+}
+
+bool inTimeOrder(const TagEntry &a, const TagEntry &b) {
+    if (a.minutes != b.minutes)
+        return a.minutes < b.minutes;
+    if (a.seconds != b.seconds)
+        return a.seconds < b.seconds;
+    return a.hundredths <= b.hundredths;
+}
+
+// Expand, read back and sort the source as a tool does; nullopt when any step fails. The work file
+// is checked against the text's own expansion.
+std::optional<std::vector<TagEntry>> run(Headless &services, const fs::path &source,
+                                         const TagExpansion &how, TagFields fields) {
+    const fs::path work = tagWorkFilePath(services);
+    std::error_code ignored;
+    fs::remove(work, ignored);
+    const std::size_t before = openFiles();
+    const std::optional<int> count = expandTags(services, source.string(), how);
+    require(openFiles() == before, "the expansion leaves no file open");
+    const std::optional<std::vector<CutTagEntry>> cut =
+        expandTagLines(*readTextFile(source, Codec::forLocale()), how);
+    require(count.has_value() == cut.has_value(), "the file fails as its text does");
+    if (!count)
+        return std::nullopt;
+    require(*count >= 0 && *count <= how.capacity, "at most the capacity's entries");
+    require(static_cast<std::size_t>(*count) == cut->size(), "one entry per tag");
+    require(bytesOf(work) == tagWorkFileText(*cut), "the work file holds the entries");
+
+    std::optional<std::vector<TagEntry>> entries = loadTagEntries(services, *count, fields);
+    require(openFiles() == before, "reading back leaves no file open");
+    require(entries || fields != TagFields::NumericValue, "every field has a numeric value");
+    if (!entries)
+        return std::nullopt;
+    require(entries->size() == cut->size(), "every entry reads back");
+    for (std::size_t i = 0; i < cut->size(); ++i)
+        require((*entries)[i].text == (*cut)[i].text, "the text reads back whole");
+    sortTagEntries(*entries);
+    for (std::size_t i = 1; i < entries->size(); ++i)
+        require(inTimeOrder((*entries)[i - 1], (*entries)[i]), "the entries are in time order");
+    return entries;
+}
+
+} // namespace
+} // namespace sorvanta
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace sorvanta;
+    static Headless services;
+    const fs::path folder = services.programFolder();
+    const fs::path source = folder / "source.lrc";
+    put(source, std::string_view(reinterpret_cast<const char *>(data), size));
+
+    static constexpr std::array<TagFields, 3> Kinds = {TagFields::NumericValue, TagFields::Whole16,
+                                                       TagFields::Numbers};
+    // The users' tables, and one small enough for short inputs to fill.
+    static constexpr std::array<int, 4> Capacities = {5000, 4999, 4998, 3};
+    TagExpansion how;
+    how.forms = size % 2 == 0 ? TagForms::Base : TagForms::Extended;
+    how.textStartAtEnd = size / 2 % 2 == 1;
+    how.capacity = Capacities[size / 4 % Capacities.size()];
+    how.headerLine = [](std::string_view line) {
+        require(line.size() >= 2 && line.front() == '[', "a header line starts with [");
+    };
+    const TagFields fields = Kinds[size / 16 % Kinds.size()];
+
+    const std::optional<std::vector<TagEntry>> entries = run(services, source, how, fields);
+    if (!entries)
+        return 0;
+    std::vector<TagEntry> kept;
+    LineWriter lines;
+    for (const TagEntry &e : *entries)
+        if (writesBackAsItself(e)) {
+            kept.push_back(e);
+            lines.line(timeTagOf(e.minutes, e.seconds, e.hundredths) + e.text);
+        }
+    const fs::path written = folder / "written.lrc";
+    require(writeTextFile(written, lines.take(), Codec::forLocale()) == WriteResult::Ok,
+            "the tool's lines are written");
+    how.capacity = 5000;
+    const std::optional<std::vector<TagEntry>> again = run(services, written, how, fields);
+    require(again.has_value(), "the written lines read");
+    require(*again == kept, "the written lines read back as the entries they came from");
+    deleteTagWorkFile(services);
+    return 0;
+}
