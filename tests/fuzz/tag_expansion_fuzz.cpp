@@ -3,9 +3,10 @@
 // start, the field kind read back, the table's capacity), so that an input repeats its run. The
 // file is expanded through the work file as a tool does: a parse that fails fails the same way
 // from the text alone, one that reads stays within the capacity and puts in the work file exactly
-// the entries the text gives. The entries are read back and sorted; those that an LRC tool writes
-// back as the same tag and text are written as its lines are, and that file reads back to them.
-// No step leaves a file open.
+// the entries the text gives. The entries are read back and sorted and go through the writers of
+// the LRC tools that read with that variant, whose LRC outputs are expanded again; the entries
+// that a tool writes back as the same tag and text are written as its lines are, and that file
+// reads back to them. No step leaves a file open.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,10 @@
 
 #include "common/tag_expansion.h"
 #include "engine/text.h"
+#include "lrctools/frm_lrc_adjust.h"
+#include "lrctools/frm_lrc_divide.h"
+#include "lrctools/frm_lrc_split.h"
+#include "lrctools/frm_multi_lrc.h"
 #include "platform/headless/headless.h"
 
 namespace sorvanta {
@@ -105,6 +110,34 @@ std::optional<std::vector<TagEntry>> run(Headless &services, const fs::path &sou
     return entries;
 }
 
+// Each LRC tool's output from the sorted entries, as the tool that reads with this variant writes
+// it; every output that is an LRC file is expanded again.
+void writeAsTheTools(const std::vector<TagEntry> &entries, const std::vector<std::string> &headers,
+                     TagExpansion how, TagFields fields, std::size_t size) {
+    how.capacity = 1 << 20;
+    how.headerLine = nullptr;
+    if (how.forms == TagForms::Base && fields == TagFields::NumericValue) {
+        LineWriter sorted;
+        for (const TagEntry &e : entries)
+            sorted.line(timeTagOf(e.minutes, e.seconds, e.hundredths) + e.text);
+        expandTagLines(mergeLinePairs(sorted.take(), size % 3 == 0), how);
+        expandTagLines(splitLongLines(entries, size % 3 == 1 ? 2 : 15), how);
+    } else if (fields == TagFields::Whole16) {
+        static constexpr std::array<std::array<double, 3>, 3> Intervals = {
+            {{0, 2, 0}, {0, 2, 30}, {1, 0, 59}}};
+        const auto &[hours, minutes, seconds] = Intervals[size % Intervals.size()];
+        for (const std::string &part : divideByInterval(entries, hours, minutes, seconds))
+            expandTagLines(part, how);
+    } else {
+        CombineOptions options;
+        options.lineBreak = size & 1;
+        options.keepHeader = size & 2;
+        options.keepPath = size & 4;
+        options.keepLabel = size & 8;
+        combineSection("/music/song.lrc", headers, entries, options, size & 16 ? "----" : "");
+    }
+}
+
 } // namespace
 } // namespace sorvanta
 
@@ -123,14 +156,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     how.forms = size % 2 == 0 ? TagForms::Base : TagForms::Extended;
     how.textStartAtEnd = size / 2 % 2 == 1;
     how.capacity = Capacities[size / 4 % Capacities.size()];
-    how.headerLine = [](std::string_view line) {
+    std::vector<std::string> headers;
+    how.headerLine = [&headers](std::string_view line) {
         require(line.size() >= 2 && line.front() == '[', "a header line starts with [");
+        if (std::optional<std::string> information = headerInformation(line))
+            headers.push_back(std::move(*information));
     };
     const TagFields fields = Kinds[size / 16 % Kinds.size()];
 
     const std::optional<std::vector<TagEntry>> entries = run(services, source, how, fields);
     if (!entries)
         return 0;
+    writeAsTheTools(*entries, headers, how, fields, size);
+
     std::vector<TagEntry> kept;
     LineWriter lines;
     for (const TagEntry &e : *entries)
@@ -142,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(writeTextFile(written, lines.take(), Codec::forLocale()) == WriteResult::Ok,
             "the tool's lines are written");
     how.capacity = 5000;
+    how.headerLine = nullptr;
     const std::optional<std::vector<TagEntry>> again = run(services, written, how, fields);
     require(again.has_value(), "the written lines read");
     require(*again == kept, "the written lines read back as the entries they came from");
