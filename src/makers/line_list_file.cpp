@@ -20,6 +20,10 @@ std::optional<std::vector<std::string>> readLineList(const std::filesystem::path
 
 bool writeLineList(const std::filesystem::path &path, const std::vector<std::string> &items) {
     LineWriter out;
+    // A reader takes a byte order mark at the start of a file for the file's mark, not for text: a
+    // first item that starts with one gets one more in front, so that it reads back whole.
+    if (!items.empty() && items.front().starts_with(Utf8Bom))
+        out.add(Utf8Bom);
     for (const std::string &item : items)
         out.line(item);
     return writeTextFile(path, out.take(), Codec::forLocale()) == WriteResult::Ok;

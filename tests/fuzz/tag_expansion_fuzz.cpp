@@ -10,19 +10,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "common/tag_expansion.h"
 #include "engine/text.h"
+#include "fuzz/fuzz_files.h"
 #include "lrctools/frm_lrc_adjust.h"
 #include "lrctools/frm_lrc_divide.h"
 #include "lrctools/frm_lrc_split.h"
@@ -34,28 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void require(bool holds, const char *what) {
-    if (holds)
-        return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-
-std::size_t openFiles() {
-    std::error_code ignored;
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator("/proc/self/fd", ignored), fs::directory_iterator()));
-}
-
-std::string bytesOf(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path &path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using fuzz::bytesOf;
+using fuzz::openFiles;
+using fuzz::require;
 
 // A field that its time tag writes back as the same two digits.
 bool twoDigits(double value) {
@@ -146,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static Headless services;
     const fs::path folder = services.programFolder();
     const fs::path source = folder / "source.lrc";
-    put(source, std::string_view(reinterpret_cast<const char *>(data), size));
+    fuzz::putBytes(source, std::string_view(reinterpret_cast<const char *>(data), size));
 
     static constexpr std::array<TagFields, 3> Kinds = {TagFields::NumericValue, TagFields::Whole16,
                                                        TagFields::Numbers};

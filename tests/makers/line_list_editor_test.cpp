@@ -291,6 +291,10 @@ TEST(LineListFile, OneLinePerItemEachEndedByCrLf) {
     ASSERT_TRUE(writeLineList(path, {}));
     EXPECT_EQ(readBytes(path), "");
     EXPECT_FALSE(readLineList(app.path("none.tmp")));
+    // A byte order mark that begins the first item is text, not the file's mark.
+    const Lines marked = {"\xEF\xBB\xBF", "b"};
+    ASSERT_TRUE(writeLineList(path, marked));
+    EXPECT_EQ(readLineList(path), marked);
 }
 
 } // namespace

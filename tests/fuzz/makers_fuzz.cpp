@@ -1,0 +1,149 @@
+// libFuzzer targets over the work files of the makers, chosen by SORVANTA_FUZZ_TARGET; the input is
+// the file.
+//   line_list:  a resume or hand-over file of the line list editor (makelrc.sav, makelrc.tmp and
+//               their SRT twins). It reads whole, writes back as the same items, and gives LRC
+//               Maker step 2 its lines to time within the table.
+//   lrc_timing: the timing that LRC Maker step 2 hands to step 3 (makelrc2.tmp). It reads, writes
+//               back as the same timed lines, and the LRC lines that step 3 makes of it read as
+//               the same times and texts through the tag expansion of the LRC tools.
+// No read leaves a file open.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/clock_text.h"
+#include "common/tag_expansion.h"
+#include "engine/text.h"
+#include "fuzz/fuzz_files.h"
+#include "makers/line_list_file.h"
+#include "makers/lrc_timing.h"
+#include "makers/lrc_timing_file.h"
+#include "platform/headless/headless.h"
+
+namespace sorvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using fuzz::openFiles;
+using fuzz::require;
+
+std::vector<std::string> withoutEmptyLines(const std::vector<std::string> &lines) {
+    std::vector<std::string> kept;
+    for (const std::string &line : lines)
+        if (!line.empty())
+            kept.push_back(line);
+    return kept;
+}
+
+void lineList(const fs::path &folder, std::size_t size) {
+    const fs::path file = folder / "makelrc.tmp";
+    const std::size_t before = openFiles();
+    const std::optional<std::vector<std::string>> items = readLineList(file);
+    require(openFiles() == before, "the read leaves no file open");
+    require(items.has_value(), "a regular file reads");
+    for (const std::string &item : *items)
+        require(item.find_first_of("\r\n") == std::string::npos, "an item is one line");
+
+    const fs::path written = folder / "makelrc.sav";
+    require(writeLineList(written, *items), "the items are written");
+    require(readLineList(written) == items, "the written items read back as they were");
+
+    // The whole table, and a small one that short inputs overflow.
+    const int limit = size % 2 == 0 ? MaxTimedLines : 3;
+    bool cut = false;
+    const std::vector<std::string> toTime = linesToTime(*items, limit, cut);
+    require(static_cast<int>(toTime.size()) <= limit, "no more lines than the table holds");
+    require(toTime.empty() || !toTime.front().empty(), "no empty line first");
+    for (std::size_t i = 1; i < toTime.size(); ++i)
+        require(!(toTime[i - 1].empty() && toTime[i].empty()), "no two empty lines in a row");
+    if (!cut)
+        require(withoutEmptyLines(toTime) == withoutEmptyLines(*items),
+                "every line with text is timed unless the table is full");
+
+    // Step 2 hands the timed lines to step 3.
+    std::vector<TimedLine> timed;
+    for (std::size_t i = 0; i < toTime.size(); ++i)
+        timed.push_back({clockSample(static_cast<double>(i) * 61.37), toTime[i]});
+    const fs::path timing = folder / "makelrc2.tmp";
+    require(writeTimingFile(timing, timed), "the timing is written");
+    const std::optional<TimingFile> handed = readTimingFile(timing);
+    require(handed && handed->complete && handed->lines.size() == timed.size(),
+            "the timing reads back whole");
+    for (std::size_t i = 0; i < timed.size(); ++i)
+        require(handed->lines[i].tag == timed[i].tag && handed->lines[i].text == timed[i].text,
+                "each timed line reads back as it was");
+}
+
+bool sameTimedLines(const std::vector<TimedLine> &a, const std::vector<TimedLine> &b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].tag == b[i].tag) || a[i].text != b[i].text)
+            return false;
+    return true;
+}
+
+// A timed line whose LRC line the LRC tools read back as its own time and text: a standard tag
+// of two-digit fields, a text that neither is empty nor starts with a further tag nor ends in "]"
+// (the expansion gives such a line a blank at its end).
+bool readsAsStandardTag(const TimedLine &line) {
+    return line.tag.minutes >= 0 && line.tag.minutes <= 99 && line.tag.seconds >= 0 &&
+           line.tag.seconds <= 99 && line.tag.hundredths >= 0 && line.tag.hundredths <= 99 &&
+           !line.text.empty() && line.text.front() != '[' && line.text.back() != ']';
+}
+
+void lrcTiming(const fs::path &folder) {
+    const fs::path file = folder / "makelrc2.tmp";
+    const std::size_t before = openFiles();
+    const std::optional<TimingFile> timing = readTimingFile(file);
+    require(openFiles() == before, "the read leaves no file open");
+    require(timing.has_value(), "a regular file reads");
+
+    const fs::path written = folder / "written.tmp";
+    require(writeTimingFile(written, timing->lines), "the timing is written");
+    const std::optional<TimingFile> again = readTimingFile(written);
+    require(again && again->complete, "the written timing reads whole");
+    require(sameTimedLines(again->lines, timing->lines),
+            "the written timing reads back as the same lines");
+
+    // The LRC lines of step 3, read by the LRC tools.
+    std::vector<TagEntry> expected;
+    LineWriter lrc;
+    for (const TimedLine &line : timing->lines)
+        if (readsAsStandardTag(line)) {
+            lrc.line(formatTimeTag(line.tag.minutes, line.tag.seconds, line.tag.hundredths) +
+                     line.text);
+            expected.push_back({static_cast<double>(line.tag.minutes),
+                                static_cast<double>(line.tag.seconds),
+                                static_cast<double>(line.tag.hundredths), line.text});
+        }
+    TagExpansion how;
+    how.capacity = 1 << 20;
+    const std::optional<std::vector<CutTagEntry>> cut = expandTagLines(lrc.take(), how);
+    require(cut.has_value(), "the LRC lines expand");
+    const std::optional<std::vector<TagEntry>> read = readTagEntries(
+        tagWorkFileText(*cut), static_cast<int>(cut->size()), TagFields::NumericValue);
+    require(read == expected, "the LRC lines read back as their times and texts");
+}
+
+} // namespace
+} // namespace sorvanta
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace sorvanta;
+    static const std::string target = SORVANTA_FUZZ_TARGET;
+    static Headless services;
+    const fs::path folder = services.programFolder();
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    if (target == "line_list") {
+        fuzz::putBytes(folder / "makelrc.tmp", bytes);
+        lineList(folder, size);
+    } else {
+        fuzz::putBytes(folder / "makelrc2.tmp", bytes);
+        lrcTiming(folder);
+    }
+    return 0;
+}
