@@ -4,9 +4,10 @@
 // file is expanded through the work file as a tool does: a parse that fails fails the same way
 // from the text alone, one that reads stays within the capacity and puts in the work file exactly
 // the entries the text gives. The entries are read back and sorted and go through the writers of
-// the LRC tools that read with that variant, whose LRC outputs are expanded again; the entries
-// that a tool writes back as the same tag and text are written as its lines are, and that file
-// reads back to them. No step leaves a file open.
+// the LRC tools that read with that variant, whose LRC outputs are expanded again; the lyrics
+// display reads the file of the base variant with its offset header. The entries that a tool
+// writes back as the same tag and text are written as its lines are, and that file reads back to
+// them. No step leaves a file open.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/tag_expansion.h"
+#include "display/lyrics_file.h"
 #include "engine/text.h"
 #include "fuzz/fuzz_files.h"
 #include "lrctools/frm_lrc_adjust.h"
@@ -115,6 +117,36 @@ void writeAsTheTools(const std::vector<TagEntry> &entries, const std::vector<std
     }
 }
 
+// A time that moves by the offset as it is: whole fields in their ranges, an offset of at most a
+// few days.
+bool movesWhole(const TagEntry &e, double offset) {
+    return e.minutes >= 0 && e.minutes == std::floor(e.minutes) && e.seconds >= 0 &&
+           e.seconds < 60 && e.seconds == std::floor(e.seconds) && e.hundredths >= 0 &&
+           e.hundredths < 100 && e.hundredths == std::floor(e.hundredths) &&
+           std::fabs(offset) <= 1e9;
+}
+
+// The lyrics display reads the same file with the base variant and its offset header: within its
+// table, without a file left open or its work file left behind, and, where every time moves
+// whole, still in time order.
+void readAsTheDisplay(Headless &services, const fs::path &source,
+                      const std::vector<TagEntry> &entries, double offset) {
+    const std::size_t before = openFiles();
+    const std::optional<std::vector<LyricLine>> lines = readLyricsFile(services, source.string());
+    require(openFiles() == before, "the display's read leaves no file open");
+    if (!lines)
+        return;
+    require(lines->size() <= MaxLyricLines, "at most the display's table of lines");
+    require(!fs::exists(tagWorkFilePath(services)), "the display removes the work file");
+    bool whole = true;
+    for (const TagEntry &e : entries)
+        whole = whole && movesWhole(e, offset);
+    if (!whole)
+        return;
+    for (std::size_t i = 1; i < lines->size(); ++i)
+        require((*lines)[i - 1].time <= (*lines)[i].time, "the display's lines in time order");
+}
+
 } // namespace
 } // namespace sorvanta
 
@@ -134,10 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     how.textStartAtEnd = size / 2 % 2 == 1;
     how.capacity = Capacities[size / 4 % Capacities.size()];
     std::vector<std::string> headers;
-    how.headerLine = [&headers](std::string_view line) {
+    double offset = 0;
+    how.headerLine = [&headers, &offset](std::string_view line) {
         require(line.size() >= 2 && line.front() == '[', "a header line starts with [");
         if (std::optional<std::string> information = headerInformation(line))
             headers.push_back(std::move(*information));
+        if (const OffsetHeader header = offsetHeader(line); header.kind == OffsetHeader::Offset)
+            offset = header.milliseconds;
     };
     const TagFields fields = Kinds[size / 16 % Kinds.size()];
 
@@ -145,6 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!entries)
         return 0;
     writeAsTheTools(*entries, headers, how, fields, size);
+    if (how.forms == TagForms::Base && fields == TagFields::NumericValue)
+        readAsTheDisplay(services, source, *entries, offset);
 
     std::vector<TagEntry> kept;
     LineWriter lines;
