@@ -6,7 +6,14 @@
 //   lrc_timing: the timing that LRC Maker step 2 hands to step 3 (makelrc2.tmp). It reads, writes
 //               back as the same timed lines, and the LRC lines that step 3 makes of it read as
 //               the same times and texts through the tag expansion of the LRC tools.
+//   checkpoint: the checkpoint of the SRT dictation (.tkv). A checkpoint that reads has a line
+//               counter within a run's blocks and, saved again from what it gave, reads back the
+//               same.
+//   srt_work:   the dictation's srt.tmp. Its SRT file and the checkpoint saved from it hold the
+//               same lines, each ended by CR LF, and copying them again changes nothing.
 // No read leaves a file open.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,8 +23,11 @@
 
 #include "common/clock_text.h"
 #include "common/tag_expansion.h"
+#include "engine/numbers.h"
 #include "engine/text.h"
 #include "fuzz/fuzz_files.h"
+#include "makers/checkpoint.h"
+#include "makers/dictation_work_file.h"
 #include "makers/line_list_file.h"
 #include "makers/lrc_timing.h"
 #include "makers/lrc_timing_file.h"
@@ -129,6 +139,82 @@ void lrcTiming(const fs::path &folder) {
     require(read == expected, "the LRC lines read back as their times and texts");
 }
 
+// The last line of a text that is not empty, "" when there is none. The text is read as lines
+// that follow others, where a byte order mark is text.
+std::string lastLineWithText(std::string_view text) {
+    LineReader lines{"\r\n" + std::string(text)};
+    std::string last;
+    for (std::string_view line; lines.next(line);)
+        if (!line.empty())
+            last = line;
+    return last;
+}
+
+// The file holds a position to 15 significant digits.
+bool samePosition(const std::string &a, const std::string &b) {
+    const double x = numericValue(a), y = numericValue(b);
+    return x == y || std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y)) ||
+           (std::isnan(x) && std::isnan(y));
+}
+
+void checkpointFile(const fs::path &folder) {
+    const fs::path file = folder / "work.tkv";
+    const std::size_t before = openFiles();
+    const std::optional<std::string> text = readTextFile(file, Codec::forLocale());
+    require(openFiles() == before, "the read leaves no file open");
+    require(text.has_value(), "a regular file reads");
+    const std::optional<Checkpoint> checkpoint = readCheckpoint(*text);
+    if (!checkpoint)
+        return;
+    require(checkpoint->kind == 1 || checkpoint->kind == 2, "a known kind");
+    if (checkpoint->kind == 1)
+        return;
+    const std::optional<int> counter = checkpointLineCounter(checkpoint->lineCounter);
+    require(counter && *counter >= 0 && *counter <= kMaxDictationBlocks,
+            "the line counter within a run's blocks");
+    // A copy takes a byte order mark at its start for the file's mark, not for a line.
+    require(checkpoint->workFile.starts_with(Utf8Bom) ||
+                copiedLines(checkpoint->workFile) == checkpoint->workFile,
+            "the work file's lines each end in CR LF");
+    require(checkpoint->lastLine == lastLineWithText(checkpoint->workFile),
+            "the last line is the work file's last with text");
+
+    const fs::path saved = folder / "saved.tkv";
+    require(writeTextFile(saved,
+                          checkpointText(checkpoint->mediaPath, *counter,
+                                         numericValue(checkpoint->position), checkpoint->workFile),
+                          Codec::forLocale()) == WriteResult::Ok,
+            "the checkpoint is saved");
+    const std::optional<std::string> savedText = readTextFile(saved, Codec::forLocale());
+    const std::optional<Checkpoint> again = savedText ? readCheckpoint(*savedText) : std::nullopt;
+    require(again && again->kind == 2, "the saved checkpoint reads");
+    require(again->mediaPath == checkpoint->mediaPath, "the media path reads back");
+    require(checkpointLineCounter(again->lineCounter) == counter, "the line counter reads back");
+    require(samePosition(again->position, checkpoint->position), "the position reads back");
+    // Saved as a copy of srt.tmp, which the restore made of the checkpoint's lines.
+    require(again->workFile == copiedLines(checkpoint->workFile),
+            "the work file reads back as its copy");
+    require(again->lastLine == lastLineWithText(again->workFile), "the last line reads back");
+}
+
+void srtWorkFile(const fs::path &folder) {
+    const fs::path file = folder / "srt.tmp";
+    const std::size_t before = openFiles();
+    const std::optional<std::string> blocks = readTextFile(file, Codec::forLocale());
+    require(openFiles() == before, "the read leaves no file open");
+    require(blocks.has_value(), "a regular file reads");
+    const std::string srt = copiedLines(*blocks);
+    require(srt.starts_with(Utf8Bom) || copiedLines(srt) == srt, "a copy copied again is the same");
+    const std::optional<Checkpoint> checkpoint =
+        readCheckpoint(checkpointText("/media/talk, one.wav", 3, 12.5, *blocks));
+    require(checkpoint && checkpoint->kind == 2, "the checkpoint of any work file reads");
+    require(checkpoint->workFile == srt, "the checkpoint holds the work file as its SRT file");
+    require(checkpoint->mediaPath == "/media/talk, one.wav" &&
+                checkpointLineCounter(checkpoint->lineCounter) == 3 &&
+                numericValue(checkpoint->position) == 12.5,
+            "the checkpoint's header reads back");
+}
+
 } // namespace
 } // namespace sorvanta
 
@@ -141,9 +227,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (target == "line_list") {
         fuzz::putBytes(folder / "makelrc.tmp", bytes);
         lineList(folder, size);
-    } else {
+    } else if (target == "lrc_timing") {
         fuzz::putBytes(folder / "makelrc2.tmp", bytes);
         lrcTiming(folder);
+    } else if (target == "checkpoint") {
+        fuzz::putBytes(folder / "work.tkv", bytes);
+        checkpointFile(folder);
+    } else {
+        fuzz::putBytes(folder / "srt.tmp", bytes);
+        srtWorkFile(folder);
     }
     return 0;
 }
