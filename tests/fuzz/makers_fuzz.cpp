@@ -1,8 +1,8 @@
 // libFuzzer targets over the work files of the makers, chosen by SORVANTA_FUZZ_TARGET; the input is
 // the file.
 //   line_list:  a resume or hand-over file of the line list editor (makelrc.sav, makelrc.tmp and
-//               their SRT twins). It reads whole, writes back as the same items, and gives LRC
-//               Maker step 2 its lines to time within the table.
+//               their SRT twins). It reads whole, writes back as the same items, and gives step 2
+//               of either maker its lines to time within its table.
 //   lrc_timing: the timing that LRC Maker step 2 hands to step 3 (makelrc2.tmp). It reads, writes
 //               back as the same timed lines, and the LRC lines that step 3 makes of it read as
 //               the same times and texts through the tag expansion of the LRC tools.
@@ -13,6 +13,7 @@
 //               same lines, each ended by CR LF, and copying them again changes nothing.
 // No read leaves a file open.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "makers/line_list_file.h"
 #include "makers/lrc_timing.h"
 #include "makers/lrc_timing_file.h"
+#include "makers/srt_marks.h"
 #include "platform/headless/headless.h"
 
 namespace sorvanta {
@@ -61,8 +63,9 @@ void lineList(const fs::path &folder, std::size_t size) {
     require(writeLineList(written, *items), "the items are written");
     require(readLineList(written) == items, "the written items read back as they were");
 
-    // The whole table, and a small one that short inputs overflow.
-    const int limit = size % 2 == 0 ? MaxTimedLines : 3;
+    // The tables of the LRC and the SRT maker, and a small one that short inputs overflow.
+    static constexpr std::array<int, 3> Limits = {MaxTimedLines, MaxSrtLines, 3};
+    const int limit = Limits[size % Limits.size()];
     bool cut = false;
     const std::vector<std::string> toTime = linesToTime(*items, limit, cut);
     require(static_cast<int>(toTime.size()) <= limit, "no more lines than the table holds");
@@ -73,7 +76,7 @@ void lineList(const fs::path &folder, std::size_t size) {
         require(withoutEmptyLines(toTime) == withoutEmptyLines(*items),
                 "every line with text is timed unless the table is full");
 
-    // Step 2 hands the timed lines to step 3.
+    // LRC Maker step 2 hands the timed lines to step 3.
     std::vector<TimedLine> timed;
     for (std::size_t i = 0; i < toTime.size(); ++i)
         timed.push_back({clockSample(static_cast<double>(i) * 61.37), toTime[i]});
