@@ -30,6 +30,9 @@ namespace sorvanta {
 
 namespace {
 
+// Longest that letting pending events run goes on while events keep coming.
+constexpr int kDoEventsLimitMs = 50;
+
 QWidget *parentOf(const Form *owner) {
     return QtBackend::windowOf(owner);
 }
@@ -214,7 +217,11 @@ std::string QtBackend::clipboardText() {
 }
 
 void QtBackend::doEvents() {
-    QCoreApplication::processEvents();
+    // Until none is left, not a single pass: one pass paints what the events before it asked to
+    // repaint, before the pass's own timers (a list laying out its changed items) have run, so a
+    // list changed between two passes, as in a long run, would be painted empty every time. The
+    // time limit keeps a steady stream of events from holding up the caller.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kDoEventsLimitMs);
 }
 
 bool QtBackend::wait(double seconds, const std::function<bool()> &endEarly) {
