@@ -1,3 +1,4 @@
+#include "common/pictures.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace sorvanta {
@@ -31,6 +33,13 @@ public:
         std::filesystem::remove_all(folder_, ignored);
     }
     std::string programFolder() override { return folder_.string(); }
+    void doEvents() override {
+        QtBackend::doEvents();
+        if (afterEvents)
+            afterEvents();
+    }
+    // Runs each time the program lets events run, as start-up does while the splash is up.
+    std::function<void()> afterEvents;
 
 private:
     std::filesystem::path folder_;
@@ -49,8 +58,17 @@ QPushButton *button(const Form &form, const QString &caption) {
 
 TEST(QtShell, StartsUpShowsTheMainWindowAndOpensOptionsBesideIt) {
     ShellApp app;
+    QSize splash;
+    app.afterEvents = [&] {
+        if (const FrmStart *start = app.find<FrmStart>())
+            splash = windowOf(*start)->size();
+    };
     app.form<FrmStart>();
     ASSERT_FALSE(app.isLoaded<FrmStart>());
+    // The splash is its picture, not a pixel more.
+    const Picture picture = splashPicture();
+    EXPECT_EQ(splash, QSize(picture.width, picture.height));
+    app.afterEvents = nullptr;
     FrmMain &main = app.form<FrmMain>();
     QWidget *window = windowOf(main);
     ASSERT_NE(window, nullptr);

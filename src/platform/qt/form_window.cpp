@@ -28,7 +28,7 @@ bool fixedSize(BorderStyle style) {
 
 FormWindow::FormWindow(Form &form, QtBackend &backend)
     : QWidget(nullptr), form_(&form), backend_(backend),
-      frame_(form.borderStyle() == BorderStyle::None ? QSize() : kDefaultFrame) {
+      frame_(form.borderStyle() == BorderStyle::None ? QSize(0, 0) : kDefaultFrame) {
     for (Control *control : form.controls())
         controls_.push_back(makeControlWidget(*control, *this));
     for (auto &control : controls_) {
@@ -135,8 +135,9 @@ void FormWindow::applyFlags() {
         if (shown)
             show();
     }
+    // QSize() is -1 by -1, which would make a borderless window a pixel larger than the form.
     if (border == BorderStyle::None)
-        frame_ = QSize();
+        frame_ = QSize(0, 0);
     else if (frame_.isEmpty())
         frame_ = kDefaultFrame;
     applyGeometry();
