@@ -72,9 +72,12 @@ FrmBatchCon::FrmBatchCon() {
     LblTypeTip.move(240, 150, 3000, 285);
     LblTypeTip.setForeColor(White);
     LblTypeTip.setTransparent(true);
+    // Three columns, the last wide enough for "SRT File using frame rate" in bold; a label never
+    // wraps, which would push a word below its box.
     for (int i = 0; i < TargetTypeCount; ++i) {
         Label &label = LblType[i];
-        label.move(600 + i % 3 * 3000, 510 + i / 3 * 360, 2880, 315);
+        label.move(360 + i % 3 * 2880, 510 + i / 3 * 360, i % 3 == 2 ? 3360 : 2760, 315);
+        label.setWordWrap(false);
         label.setForeColor(White);
         label.setTransparent(true);
         label.setFontSize(10.5);

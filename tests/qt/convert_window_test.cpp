@@ -1,3 +1,4 @@
+#include "convert/frm_batch_con.h"
 #include "convert/frm_convert.h"
 #include "convert/frm_smi_settings.h"
 #include "platform/qt/form_window.h"
@@ -125,6 +126,30 @@ TEST(ConvertWindowQt, EveryCaptionFits) {
     EXPECT_EQ(cutTexts(app.form<FrmSmiSettings>()), std::vector<std::string>{});
     app.form<FrmSmiSettings>().unload();
     w.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every type label shows whole on one line, the chosen one in bold as much as the others.
+TEST(ConvertWindowQt, TypeLabelsFitChosenOrNot) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeBytes(fs::path(folder.path().toStdString()) / "help.chm", "");
+    TestQtApp app(folder.path().toStdString());
+    auto check = [](Form &w, Label(&types)[TargetTypeCount]) {
+        for (int chosen = 0; chosen < TargetTypeCount; ++chosen) {
+            SCOPED_TRACE(w.name() + " " + std::to_string(chosen));
+            types[chosen].click();
+            ASSERT_TRUE(types[chosen].font().bold);
+            EXPECT_EQ(cutTexts(w), std::vector<std::string>{});
+        }
+    };
+    FrmConvert &single = app.show<FrmConvert>();
+    single.TxtIn.setText("/songs/song.lrc");
+    check(single, single.LblType);
+    single.unload();
+    FrmBatchCon &batch = app.show<FrmBatchCon>();
+    check(batch, batch.LblType);
+    batch.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
