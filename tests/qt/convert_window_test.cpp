@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +152,47 @@ TEST(ConvertWindowQt, TypeLabelsFitChosenOrNot) {
     FrmBatchCon &batch = app.show<FrmBatchCon>();
     check(batch, batch.LblType);
     batch.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Times New Roman" is an alias on Linux, not a family of the font dialog's list.
+TEST(ConvertWindowQt, FontDialogOpensOnTheStoredFontAndKeepsItsName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TestQtApp app(folder.path().toStdString());
+    FrmSmiSettings &d = app.show<FrmSmiSettings>();
+    const QString resolved = QFontInfo(QFont("Times New Roman")).family();
+    const QString other = resolved == "Liberation Sans" ? "Liberation Serif" : "Liberation Sans";
+    const struct {
+        QString family; // chosen in the dialog; empty: left as it opened
+        double size;
+        const char *name;
+        const char *summary;
+    } cases[] = {
+        {"", 16, "Times New Roman", "Times New Roman, 16, Regular"},
+        {"", 20, "Times New Roman", "Times New Roman, 20, Regular"},
+        {other, 12, nullptr, ", 12, Regular"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.summary);
+        d.LblFontname.setText("Times New Roman");
+        QString presetFamily;
+        testing::whenDialogShows([&](QWidget *shown) {
+            auto *fonts = qobject_cast<QFontDialog *>(shown);
+            ASSERT_NE(fonts, nullptr);
+            presetFamily = fonts->currentFont().family();
+            QFont font = c.family.isEmpty() ? fonts->currentFont() : QFont(c.family);
+            font.setPointSizeF(c.size);
+            fonts->setCurrentFont(font);
+            fonts->accept();
+        });
+        widget<QPushButton>(d.CmdSetFont)->click();
+        EXPECT_EQ(presetFamily, resolved);
+        const std::string name = c.name ? c.name : c.family.toStdString();
+        EXPECT_EQ(d.LblFontname.text(), name);
+        EXPECT_EQ(d.LblFont.text(), (c.name ? "" : name) + c.summary);
+    }
+    d.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -180,12 +181,19 @@ std::string QtBackend::saveDialog(Form *owner, const FileDialog &dialog) {
 }
 
 std::optional<Font> QtBackend::fontDialog(Form *owner, const FontDialog &dialog) {
-    bool ok = false;
-    const QFont chosen =
-        QFontDialog::getFont(&ok, qt(dialog.font, QApplication::font()), parentOf(owner));
-    if (!ok)
+    // A name that the system knows only as another's alias ("Times New Roman" on most Linux
+    // desktops) is not in the dialog's list, which would open on some other family: it opens on
+    // the family the name stands for, and OK on that family keeps the name as it was given.
+    QFont preset = qt(dialog.font, QApplication::font());
+    const QString family = QFontInfo(preset).family();
+    preset.setFamily(family);
+    QFontDialog fonts(preset, parentOf(owner));
+    if (fonts.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont chosen = fonts.selectedFont();
     Font result = font(chosen);
+    if (!dialog.font.name.empty() && QFontInfo(chosen).family() == family)
+        result.name = dialog.font.name;
     if (!dialog.effects) {
         result.underline = false;
         result.strikethrough = false;
