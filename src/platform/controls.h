@@ -160,9 +160,15 @@ private:
 class Button : public Control {
 public:
     ControlKind kind() const override { return ControlKind::Button; }
+    // The window's Cancel button: Escape pressed anywhere in the window clicks it.
+    bool cancel() const { return cancel_; }
+    void setCancel(bool cancel) { cancel_ = cancel; }
 
 protected:
     bool canFocus() const override { return true; }
+
+private:
+    bool cancel_ = false;
 };
 
 class Label : public Control {

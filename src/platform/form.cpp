@@ -136,6 +136,13 @@ bool Form::unload() {
     return true;
 }
 
+bool Form::pressEscape() {
+    for (Control *c : controls_)
+        if (c->kind() == ControlKind::Button && static_cast<Button *>(c)->cancel())
+            return c->click();
+    return false;
+}
+
 void Form::resizedByView(int clientWidth, int clientHeight) {
     EventScope scope(&app_);
     if (clientWidth == clientWidth_ && clientHeight == clientHeight_)

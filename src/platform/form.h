@@ -114,6 +114,9 @@ public:
     // players stop. Returns false when cancelled. The object lives on until the outermost event
     // handler running has returned; App::form<F>() then gives a new instance.
     bool unload();
+    // What a user does: Escape clicks the window's Cancel button (Button::setCancel) when it can
+    // be reached. Returns whether it did.
+    bool pressEscape();
 
     std::function<void()> onLoad;
     std::function<void(bool &cancel)> onQueryUnload;

@@ -25,6 +25,7 @@ FrmAbout::FrmAbout() {
     LblWebsite.move(240, 3060, 4500, 300);
     LblWebsite.setForeColor(rgb(0, 0, 255));
     CmdOK.move(4800, 2970, 1260, 420);
+    CmdOK.setCancel(true);
 
     onLoad = [this] { load(); };
     LblWebsite.onClick = [this] { services().openAddress(std::string(WebAddress)); };

@@ -31,6 +31,7 @@ FrmOptions::FrmOptions() {
     CmdMusicBrowse.move(5280, 2715, 450, 360);
     CmdOK.move(3090, 3360, 1260, 420);
     CmdCancel.move(4470, 3360, 1260, 420);
+    CmdCancel.setCancel(true);
 
     OptA1.setGroup(1);
     OptA2.setGroup(1);

@@ -1,4 +1,5 @@
 #include "platform/qt/convert.h"
+#include "platform/qt/focus_ring.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/media_player.h"
 #include "platform/qt/qt_backend.h"
@@ -378,6 +379,68 @@ TEST_F(FormWindowTest, FormUnloadedByItsOwnButtonGoesSafely) {
     EXPECT_FALSE(app.isLoaded<FrmKinds>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(go.isNull());
+}
+
+TEST_F(FormWindowTest, EnterPressesTheFocusedButtonAndEscapeTheCancelButton) {
+    auto &f = app.show<FrmKinds>();
+    f.CmdInside.setCancel(true);
+    f.CmdInside.onClick = [&f] { f.events.push_back("click Inside"); };
+    f.events.clear();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter})
+        sendKey(widget<QPushButton>(f.CmdGo), key, "\r");
+    sendKey(widget<QPushButton>(f.ChkBold), Qt::Key_Return, "\r");
+    EXPECT_EQ(f.ChkBold.value(), 1);
+    // Escape that the box does not take goes on to the window.
+    sendKey(widget<QLineEdit>(f.TxtName), Qt::Key_Escape, "\x1b");
+    const std::vector<std::string> expected = {"click Go", "click Go", "down 27", "key 27",
+                                               "click Inside"};
+    EXPECT_EQ(f.events, expected);
+
+    // A Cancel button that can't be reached takes no Escape.
+    f.events.clear();
+    f.CmdInside.setEnabled(false);
+    sendKey(QtBackend::windowOf(&f), Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(f.events, std::vector<std::string>{});
+}
+
+TEST_F(FormWindowTest, TheFocusedControlIsRinged) {
+    auto &f = app.show<FrmKinds>();
+    FormWindow *window = QtBackend::windowOf(&f);
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+    auto ring = [&]() -> FocusRing * { return window->findChild<FocusRing *>(); };
+    const int width = FocusRing::kWidth;
+
+    struct Case {
+        Control &control;
+        QWidget *holder; // where the control's widget sits
+    };
+    const Case cases[] = {
+        {f.TxtName, window},
+        {f.CmdGo, window},
+        {f.CmdInside, widget<QGroupBox>(f.Frame1)},
+        {f.ListFiles, window},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QtBackend::windowOf(&f)
+                         ->controlWidget(&c.control)
+                         ->widget()
+                         ->metaObject()
+                         ->className());
+        c.control.setFocus();
+        QWidget *focused = window->controlWidget(&c.control)->widget();
+        ASSERT_TRUE(waitFor([&] { return ring() && ring()->target() == focused; }));
+        EXPECT_TRUE(ring()->isVisible());
+        EXPECT_EQ(ring()->parentWidget(), c.holder);
+        EXPECT_EQ(ring()->geometry(), focused->geometry().adjusted(-width, -width, width, width));
+    }
+    // The ring follows the control when it moves, and leaves it when it hides.
+    QWidget *list = window->controlWidget(&f.ListFiles)->widget();
+    f.ListFiles.move(150, 4650, 3000, 1500);
+    EXPECT_EQ(ring()->geometry(), QRect(10 - width, 310 - width, 200 + 2 * width, 100 + 2 * width));
+    f.ListFiles.setVisible(false);
+    EXPECT_TRUE(!ring()->isVisible() || ring()->target() != list);
+    EXPECT_NE(ring()->geometry(), QRect(10 - width, 310 - width, 200 + 2 * width, 100 + 2 * width));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "common/pictures.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
+#include "shell/frm_about.h"
 #include "shell/frm_main.h"
 #include "shell/frm_options.h"
 #include "shell/frm_start.h"
 #include "support/qt_app.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <gmock/gmock.h>
 
@@ -99,6 +101,45 @@ TEST(QtShell, StartsUpShowsTheMainWindowAndOpensOptionsBesideIt) {
     EXPECT_TRUE(window->isVisible());
     main.unload();
     EXPECT_TRUE(app.ended());
+}
+
+// Presses and lets go of a key where the focus of the widget's window is.
+void pressKey(QWidget *window, int key, const QString &text) {
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+// Enter on the main window's focused button opens About or Options, Escape closes them as their
+// OK and Cancel do: Options stores nothing.
+TEST(QtShell, EnterPressesTheFocusedButtonAndEscapeLeavesAboutAndOptions) {
+    ShellApp app;
+    FrmMain &main = app.show<FrmMain>();
+    struct Case {
+        const char *button;
+        std::function<Form *()> opened;
+    };
+    const Case cases[] = {
+        {"About", [&] { return static_cast<Form *>(app.find<FrmAbout>()); }},
+        {"Options", [&] { return static_cast<Form *>(app.find<FrmOptions>()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        QPushButton *focused = button(main, c.button);
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus();
+        pressKey(windowOf(main), Qt::Key_Return, "\r");
+        Form *opened = c.opened();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_TRUE(opened->visible());
+        pressKey(windowOf(*opened), Qt::Key_Escape, "\x1b");
+        EXPECT_EQ(c.opened(), nullptr);
+        EXPECT_TRUE(windowOf(main)->isVisible());
+    }
+    EXPECT_FALSE(std::filesystem::exists(app.programFolder() + "/user.ini"));
+    main.unload();
 }
 
 } // namespace

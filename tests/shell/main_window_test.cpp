@@ -183,6 +183,14 @@ TEST_F(MainWindow, AboutShowsTheVersionAndOpensTheWebSite) {
     EXPECT_TRUE(about.CmdOK.click());
     EXPECT_FALSE(app.isLoaded<FrmAbout>());
     EXPECT_TRUE(app.form<FrmMain>().visible());
+
+    // Escape closes it as OK does.
+    main().CmdAbout.click();
+    EXPECT_TRUE(app.form<FrmAbout>().pressEscape());
+    EXPECT_FALSE(app.isLoaded<FrmAbout>());
+    // A window without a Cancel button takes no Escape.
+    EXPECT_FALSE(main().pressEscape());
+    EXPECT_TRUE(app.form<FrmMain>().visible());
 }
 
 } // namespace

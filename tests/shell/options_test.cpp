@@ -70,17 +70,20 @@ TEST_F(Options, OkStoresTheFourKeysInOrderAndTheNextLoadShowsThem) {
     EXPECT_EQ(again.TxtMusic.text(), "/music/theme.ogg");
 }
 
-TEST_F(Options, CancelAndTheCloseBoxForgetTheChanges) {
-    for (const bool closeBox : {false, true}) {
-        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+TEST_F(Options, CancelEscapeAndTheCloseBoxForgetTheChanges) {
+    enum class Leave { Cancel, Escape, CloseBox };
+    for (const Leave leave : {Leave::Cancel, Leave::Escape, Leave::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(leave));
         FrmOptions &w = open();
         w.OptA2.click();
         w.TxtOutPath.setText("/tmp/elsewhere/");
         w.OptB2.click();
         // While the window is open, readers see its unsaved choices.
         EXPECT_EQ(outputFolder(app, "/in/song.lrc"), "/tmp/elsewhere/");
-        if (closeBox)
+        if (leave == Leave::CloseBox)
             w.unload();
+        else if (leave == Leave::Escape)
+            EXPECT_TRUE(w.pressEscape());
         else
             w.CmdCancel.click();
         EXPECT_FALSE(std::filesystem::exists(app.folder() / "user.ini"));

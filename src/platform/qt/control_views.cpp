@@ -54,6 +54,12 @@ Qt::Alignment horizontal(Alignment alignment) {
     }
 }
 
+// Enter presses a push button that has the focus, as Space does. Qt does that by itself only for
+// the buttons of a dialog, and the windows are not dialogs.
+void pressedByEnter(QPushButton &button) {
+    button.setAutoDefault(true);
+}
+
 // Every property, in the order a new widget takes them: where it sits first, then how it looks.
 constexpr Property kAllProperties[] = {
     Property::Container, Property::Style,     Property::Geometry,  Property::Visible,
@@ -248,6 +254,7 @@ class ButtonWidget : public ControlWidget {
 public:
     ButtonWidget(Control &control, FormWindow &window) : ControlWidget(control, window) {
         button_ = new QPushButton(&window);
+        pressedByEnter(*button_);
         setWidget(button_);
         connect(button_, &QPushButton::clicked, this, [this] {
             if (control_)
@@ -499,8 +506,10 @@ private:
     void build() {
         shownGraphical_ = graphical();
         if (shownGraphical_) {
-            button_ = new QPushButton(&window_);
-            button_->setCheckable(true);
+            auto *push = new QPushButton(&window_);
+            push->setCheckable(true);
+            pressedByEnter(*push);
+            button_ = push;
         } else if constexpr (std::is_same_v<Model, CheckBox>) {
             button_ = new QCheckBox(&window_);
         } else {

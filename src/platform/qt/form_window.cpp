@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -42,6 +43,8 @@ FormWindow::FormWindow(Form &form, QtBackend &backend)
     for (Property what :
          {Property::Style, Property::Text, Property::BackColor, Property::Picture, Property::Busy})
         changed(what);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 FormWindow::~FormWindow() = default;
@@ -57,6 +60,15 @@ ControlWidget *FormWindow::controlWidget(const Control *control) const {
         if (control && c->control() == control)
             return c.get();
     return nullptr;
+}
+
+void FormWindow::focusMoved(QWidget *now) {
+    // Focus gone to another window leaves the ring where this window's focus still is.
+    if (!now || now->window() != this)
+        return;
+    if (!ring_)
+        ring_ = new FocusRing(this);
+    ring_->follow(now == this ? nullptr : now);
 }
 
 void FormWindow::detach() {
@@ -261,6 +273,13 @@ void FormWindow::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         emit closedOrHidden();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent *event) {
+    if (form_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        form_->pressEscape())
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::paintEvent(QPaintEvent *event) {

@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 #include "platform/qt/control_views.h"
+#include "platform/qt/focus_ring.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -43,6 +44,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Escape that no control took presses the window's Cancel button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyFlags();
@@ -52,6 +55,7 @@ private:
     void place();
     void reportClientSize();
     void reportFrame();
+    void focusMoved(QWidget *now);
 
     Form *form_;
     QtBackend &backend_;
@@ -59,6 +63,8 @@ private:
     QSize frame_;
     std::vector<std::unique_ptr<ControlWidget>> controls_;
     QPixmap picture_;
+    // Around the control of this window that has the focus.
+    QPointer<FocusRing> ring_;
     bool placed_ = false;
     bool justShown_ = false;
 };
