@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -441,6 +442,56 @@ TEST_F(FormWindowTest, TheFocusedControlIsRinged) {
     f.ListFiles.setVisible(false);
     EXPECT_TRUE(!ring()->isVisible() || ring()->target() != list);
     EXPECT_NE(ring()->geometry(), QRect(10 - width, 310 - width, 200 + 2 * width, 100 + 2 * width));
+}
+
+TEST_F(FormWindowTest, ToolTipsStayOnOneLineUpToASensibleWidth) {
+    auto &f = app.show<FrmKinds>();
+    QPushButton *go = widget<QPushButton>(f.CmdGo);
+    // The tip as it shows: its label's size and text.
+    struct Shown {
+        QSize size;
+        QString text;
+    };
+    auto shown = [&](const std::string &tip) {
+        f.CmdGo.setToolTipText(tip);
+        QToolTip::showText(go->mapToGlobal(QPoint(5, 5)), go->toolTip(), go);
+        QLabel *label = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "qtooltip_label" && w->isVisible())
+                    label = qobject_cast<QLabel *>(w);
+            return label != nullptr;
+        }));
+        if (!label)
+            return Shown{};
+        const Shown result{label->size(), label->text()};
+        QToolTip::hideText();
+        waitFor([&] { return !label->isVisible(); });
+        return result;
+    };
+    const int oneLine = shown("x").size.height();
+    const int averageChar = QFontMetrics(QToolTip::font()).averageCharWidth();
+    const struct {
+        std::string tip;
+        int lines;
+    } cases[] = {
+        {"Split one line to two", 1},
+        {"Combine several LRC files and output to a text file", 1},
+        {"Convert between various lyrics and subtitle file formats "
+         "(LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT)",
+         2},
+        {"Start <b>now</b>", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tip);
+        const Shown tip = shown(c.tip);
+        const int lineHeight = QFontMetrics(QToolTip::font()).lineSpacing();
+        EXPECT_NEAR(tip.size.height(), oneLine + (c.lines - 1) * lineHeight, c.lines - 1);
+        EXPECT_LE(tip.size.width(), 70 * averageChar);
+        // Shown as typed, tags and all.
+        EXPECT_TRUE(tip.text.contains(QString::fromStdString(c.tip).toHtmlEscaped()) ||
+                    c.lines > 1);
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,36 @@ Qt::Alignment horizontal(Alignment alignment) {
     default:
         return Qt::AlignLeft;
     }
+}
+
+// A tip stays on one line up to this many average characters, then breaks between words.
+constexpr int kToolTipLineChars = 60;
+
+// The tip with its lines broken here, as text that cannot break elsewhere: Qt's tips wrap rich
+// text at a quarter of their usual width, which broke even short tips in two. Rich text all the
+// same, so that a tip that happens to look like a tag shows as it is.
+QString toolTipHtml(const std::string &tip) {
+    if (tip.empty())
+        return {};
+    const QFontMetrics metrics(QToolTip::font());
+    const int widest = metrics.averageCharWidth() * kToolTipLineChars;
+    QStringList lines;
+    for (const QString &paragraph : qtLines(tip).split('\n')) {
+        QString line;
+        for (const QString &word : paragraph.split(' ')) {
+            const QString longer = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > widest) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    for (QString &line : lines)
+        line = line.toHtmlEscaped();
+    return "<p style='white-space:pre'>" + lines.join("<br>") + "</p>";
 }
 
 // Enter presses a push button that has the focus, as Space does. Qt does that by itself only for
@@ -129,9 +160,7 @@ void ControlWidget::changed(Property what) {
         applyColors();
         break;
     case Property::ToolTip:
-        w.setToolTip(control_->toolTipText().empty()
-                         ? QString()
-                         : "<qt>" + qt(control_->toolTipText()).toHtmlEscaped() + "</qt>");
+        w.setToolTip(toolTipHtml(control_->toolTipText()));
         break;
     case Property::Focus:
         w.setFocus(Qt::OtherFocusReason);
