@@ -29,6 +29,10 @@ void filterNumberKey(int &key) {
         key = 0;
 }
 
+// One hue of blue, a light shade where the picture is dark.
+constexpr Color LinkOnDark = rgb(128, 192, 255);
+constexpr Color LinkOnLight = rgb(0, 96, 192);
+
 void loadNumber(Services &services, std::string_view key, TextBox &box) {
     const double stored = numericValue(readProfile(services, Section, key));
     if (stored != 0)
@@ -95,6 +99,13 @@ void storeConvertSettings(Services &services, const OptionControls &controls) {
     writeProfile(services, Section, "Frame", controls.frameRate.text());
     writeProfile(services, Section, "KeepHeader", checked(controls.keepHeader));
     writeProfile(services, Section, "KeepOffset", checked(controls.keepOffset));
+}
+
+void setUpSmiOptionsLink(Label &link, Backdrop backdrop) {
+    link.setAlignment(Alignment::Right);
+    link.setFontUnderline(true);
+    link.setForeColor(backdrop == Backdrop::Dark ? LinkOnDark : LinkOnLight);
+    link.setTransparent(true);
 }
 
 } // namespace sorvanta

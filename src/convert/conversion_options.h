@@ -10,6 +10,7 @@ namespace sorvanta {
 
 class CheckBox;
 class Engine;
+class Label;
 class Services;
 class TextBox;
 
@@ -34,6 +35,13 @@ bool frameRateInRange(std::int16_t frameRate);
 // The controls as designed: their tool tips, the key filter of the number boxes, and both buttons
 // drawn as push buttons and checked, each click swapping the caption. Called by the constructor.
 void setUpOptionControls(const OptionControls &controls);
+
+// What lies behind a label that shows no background of its own.
+enum class Backdrop { Dark, Light };
+
+// The "SMI Options" link at the right end of the options' heading, drawn alike in both windows:
+// underlined, right-aligned, in the link blue, a lighter shade of it on a dark picture.
+void setUpSmiOptionsLink(Label &link, Backdrop backdrop);
 
 // Shows the texts and captions of a window just loaded, then reads the section Convert into the
 // controls; a stored 0 or nothing leaves a box as it is, and a stored 2 unchecks a check box (whose

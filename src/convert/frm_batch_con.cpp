@@ -93,9 +93,7 @@ FrmBatchCon::FrmBatchCon() {
 
     LblOptionTip.move(5880, 3120, 2100, 255);
     LblSmiOptions.move(8160, 3120, 1200, 255);
-    LblSmiOptions.setAlignment(Alignment::Right);
-    LblSmiOptions.setFontUnderline(true);
-    LblSmiOptions.setForeColor(rgb(0, 0, 255));
+    setUpSmiOptionsLink(LblSmiOptions, Backdrop::Light);
     LblTipLastline.move(5880, 3495, 2520, 255);
     TxtLastline.move(8520, 3450, 840, 315);
     LblTipFrame.move(5880, 3900, 2520, 255);

@@ -88,7 +88,7 @@ FrmConvert::FrmConvert() {
     // The option column: the header button wide enough for "Remove Header Info".
     LblOptionTip.move(5520, 3480, 2280, 300);
     LblSmiOptions.move(8160, 3480, 1110, 300);
-    LblSmiOptions.setFontUnderline(true);
+    setUpSmiOptionsLink(LblSmiOptions, Backdrop::Dark);
     LblTipLastline.move(5520, 3960, 2760, 300);
     TxtLastline.move(8400, 3900, 870, 360);
     TxtLastline.setAlignment(Alignment::Center);
@@ -100,7 +100,7 @@ FrmConvert::FrmConvert() {
     CmdStart.move(5520, 5520, 2100, 480);
     CmdExit.move(7740, 5520, 1530, 480);
     for (Label *label : {&LblInTip, &LblOutTip, &LblTypeTip, &LblTipTitle, &LblTip, &LblOptionTip,
-                         &LblSmiOptions, &LblTipLastline, &LblTipFrame}) {
+                         &LblTipLastline, &LblTipFrame}) {
         label->setForeColor(White);
         label->setTransparent(true);
     }

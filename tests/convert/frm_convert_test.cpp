@@ -1,4 +1,5 @@
 #include "common/ini_file.h"
+#include "convert/frm_batch_con.h"
 #include "convert/frm_convert.h"
 #include "convert/frm_smi_settings.h"
 #include "shell/frm_main.h"
@@ -585,6 +586,25 @@ TEST_F(FrmConvertTest, TipsFollowThePointerUntilATypeIsChosen) {
             t.control->mouseMove(10, 10);
         EXPECT_EQ(w.LblTip.text(), t.tip);
     }
+}
+
+// The same link in both conversion windows: one font, one place in its box, one blue, lighter
+// where the picture behind it is dark.
+TEST_F(FrmConvertTest, SmiOptionsLinkLooksAsInTheBatchWindow) {
+    const Label &single = open().LblSmiOptions;
+    const Label &batch = app.show<FrmBatchCon>().LblSmiOptions;
+    EXPECT_EQ(single.font(), batch.font());
+    EXPECT_TRUE(single.font().underline);
+    EXPECT_EQ(single.alignment(), batch.alignment());
+    EXPECT_EQ(single.alignment(), Alignment::Right);
+    for (const Label *link : {&single, &batch}) {
+        EXPECT_TRUE(link->transparent());
+        const Color c = link->foreColor();
+        EXPECT_LT(redOf(c), greenOf(c));
+        EXPECT_LT(greenOf(c), blueOf(c));
+    }
+    EXPECT_GT(redOf(single.foreColor()) + greenOf(single.foreColor()),
+              redOf(batch.foreColor()) + greenOf(batch.foreColor()));
 }
 
 TEST_F(FrmConvertTest, SmiOptionsOpenBesideTheWindow) {
