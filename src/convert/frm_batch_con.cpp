@@ -183,6 +183,9 @@ void FrmBatchCon::addSelectedFiles() {
     if (running_)
         return;
     CommonDialog1.fileName.clear();
+    // Where the files listed last are, or else the output folder.
+    CommonDialog1.initialDir =
+        ListIn.listCount() > 0 ? ListIn.item(ListIn.listCount() - 1) : TxtSavePath.text();
     const std::vector<std::string> files = openFiles(CommonDialog1);
     if (files.empty())
         return;
@@ -219,7 +222,8 @@ void FrmBatchCon::dropOutputFolder(const std::vector<std::string> &paths) {
 void FrmBatchCon::chooseOutputFolder() {
     if (running_)
         return;
-    const std::string folder = BrowseForFolder(*this, "Please choose the folder to save...");
+    const std::string folder =
+        BrowseForFolder(*this, "Please choose the folder to save...", TxtSavePath.text());
     if (!folder.empty())
         TxtSavePath.setText(withSlash(folder));
 }

@@ -165,6 +165,7 @@ void FrmConvert::leave() {
 void FrmConvert::browseSource() {
     dlgCommonDialog1.title = "Open";
     dlgCommonDialog1.filter = SourceFilter;
+    dlgCommonDialog1.initialDir = TxtIn.text();
     const std::string path = openFile(dlgCommonDialog1);
     if (path.empty())
         return;
@@ -180,6 +181,7 @@ void FrmConvert::browseOutput() {
         std::string(sorvanta::left(savedName_, static_cast<long>(charCount(savedName_)) - 4));
     dlgCommonDialog2.title = "Save as";
     dlgCommonDialog2.filter = OutputFilter;
+    dlgCommonDialog2.initialDir = TxtOut.text().empty() ? TxtIn.text() : TxtOut.text();
     const std::string name = saveFile(dlgCommonDialog2);
     if (name.empty())
         return;

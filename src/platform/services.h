@@ -22,6 +22,9 @@ struct FileDialog {
     int filterIndex = 1;           // 1-based
     bool confirmOverwrite = false; // a save dialog that asks before an existing file is replaced
     bool fileMustExist = true;     // false: an open dialog also takes a name not on disk yet
+    // Where the dialog opens when fileName names no folder: a folder, or a file that stands for
+    // the folder holding it. Empty: where the user chose a file last.
+    std::string initialDir = {};
 };
 
 struct FontDialog {
@@ -57,8 +60,10 @@ public:
     virtual std::string saveDialog(Form *owner, const FileDialog &dialog) = 0;
     virtual std::optional<Font> fontDialog(Form *owner, const FontDialog &dialog) = 0;
     virtual std::optional<Color> colorDialog(Form *owner, Color preset) = 0;
-    // A file-system folder, or "" on Cancel.
-    virtual std::string folderDialog(Form *owner, const std::string &prompt) = 0;
+    // A file-system folder, or "" on Cancel. The chooser opens at the start folder (a file stands
+    // for the folder holding it; empty: where the user chose last).
+    virtual std::string folderDialog(Form *owner, const std::string &prompt,
+                                     const std::string &startFolder) = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const std::string &text) = 0;

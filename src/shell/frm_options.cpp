@@ -95,6 +95,7 @@ void FrmOptions::storeAndClose() {
 void FrmOptions::browseMusic() {
     dlgCommonDialog1.title = "Open";
     dlgCommonDialog1.filter = "All Audio File (*.*)|*.*";
+    dlgCommonDialog1.initialDir = TxtMusic.text();
     const std::string chosen = openFile(dlgCommonDialog1);
     if (!chosen.empty())
         TxtMusic.setText(chosen);
@@ -102,7 +103,8 @@ void FrmOptions::browseMusic() {
 
 void FrmOptions::browseOutputFolder() {
     OptA2.setValue(true);
-    std::string folder = BrowseForFolder(*this, "Please select folder to save the file...");
+    std::string folder =
+        BrowseForFolder(*this, "Please select folder to save the file...", TxtOutPath.text());
     if (folder.empty())
         return;
     if (folder.back() != '/')

@@ -244,14 +244,15 @@ TEST_F(BatchConvert, ThreeFilesChosenAtOnceFillTheListAndTheOutputBox) {
     const std::vector<std::string> chosen = {file("a.lrc"), file("b.lrc"), file("c.lrc")};
     FrmBatchCon &w = open();
     w.TxtSavePath.setText("/elsewhere/");
-    app.expectOpenMultiple(chosen).title("Open").filter(SourceFilter);
+    // The dialog opens in the output folder while the list is empty, then where its last file is.
+    app.expectOpenMultiple(chosen).title("Open").filter(SourceFilter).folder("/elsewhere/");
     w.CmdOpen.click();
     EXPECT_EQ(w.ListIn.items(), chosen);
     EXPECT_EQ(w.TxtSavePath.text(), folder());
 
     // A cancelled dialog changes nothing.
     w.TxtSavePath.setText("/elsewhere/");
-    app.expectOpenMultiple({}).cancel();
+    app.expectOpenMultiple({}).folder(in("c.lrc")).cancel();
     w.CmdOpen.click();
     EXPECT_EQ(w.ListIn.items(), chosen);
     EXPECT_EQ(w.TxtSavePath.text(), "/elsewhere/");
@@ -376,10 +377,11 @@ TEST_F(BatchConvert, DropsFillTheListAndTheOutputBox) {
 TEST_F(BatchConvert, FolderChooserFillsTheOutputBox) {
     FrmBatchCon &w = open();
     const char *prompt = "Please choose the folder to save...";
-    app.expectFolder(prompt, dir.string());
+    app.expectFolder(prompt, dir.string()).folder("");
     w.CmdSaveBrowse.click();
     EXPECT_EQ(w.TxtSavePath.text(), folder());
-    app.expectFolder(prompt, "").cancel();
+    // The chooser opens at the folder in the box.
+    app.expectFolder(prompt, "").folder(folder()).cancel();
     w.CmdSaveBrowse.click();
     EXPECT_EQ(w.TxtSavePath.text(), folder());
     app.expectFolder(prompt, "/");

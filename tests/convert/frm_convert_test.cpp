@@ -462,7 +462,7 @@ TEST_F(FrmConvertTest, SettingsAreStoredAtCloseAndReadAtLoad) {
 TEST_F(FrmConvertTest, SourceChosenInTheOpenDialog) {
     FrmConvert &w = open();
     const std::string lrc = source("song.lrc");
-    app.expectOpen(lrc).title("Open").filter(
+    app.expectOpen(lrc).title("Open").folder("").filter(
         "All supported files (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)"
         "|*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly"
         "|LRC Lyrics Files (*.lrc)|*.lrc|SRT Subtitle Files (*.srt)|*.srt"
@@ -475,8 +475,9 @@ TEST_F(FrmConvertTest, SourceChosenInTheOpenDialog) {
     w.LblType[2].click();
 
     // Another source with a type chosen gets its own output name.
+    // The dialog opens where the source in the box is.
     const std::string krc = source("song.krc");
-    app.expectOpen(krc);
+    app.expectOpen(krc).folder(lrc);
     w.CmdFile1.click();
     EXPECT_EQ(w.TxtIn.text(), krc);
     EXPECT_EQ(w.TxtOut.text(), song("song.srt"));
@@ -489,8 +490,9 @@ TEST_F(FrmConvertTest, SourceChosenInTheOpenDialog) {
 TEST_F(FrmConvertTest, OutputChosenInTheSaveDialog) {
     FrmConvert &w = open();
     // No type yet: the extension chooses it.
+    // It opens where the source is while the output box is empty, then where the output is.
     w.TxtIn.setText(source("song.lrc"));
-    app.expectSave("/b/song.krc").title("Save as").defaultText("");
+    app.expectSave("/b/song.krc").title("Save as").defaultText("").folder(song("song.lrc"));
     w.CmdFile2.click();
     EXPECT_EQ(w.TxtOut.text(), "/b/song.krc");
     EXPECT_EQ(w.LblType[7].foreColor(), Orange);
@@ -498,7 +500,7 @@ TEST_F(FrmConvertTest, OutputChosenInTheSaveDialog) {
 
     // A type chosen: the name takes its extension, preset from the name chosen before.
     w.LblType[1].click();
-    app.expectSave("/b/out").defaultText("/b/song");
+    app.expectSave("/b/out").defaultText("/b/song").folder("/b/song.lrc");
     w.CmdFile2.click();
     EXPECT_EQ(w.TxtOut.text(), "/b/out.lrc");
     w.LblType[11].click();

@@ -2,10 +2,12 @@
 #include "support/qt_app.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -179,6 +181,68 @@ TEST_F(QtBackendTest, ClipboardHoldsTheTextSet) {
     EXPECT_EQ(backend.clipboardText(), "/music/song.srt");
     backend.clearClipboard();
     EXPECT_EQ(backend.clipboardText(), "");
+}
+
+// Where each dialog opens: never in the working folder, which is wherever the program was started.
+TEST_F(QtBackendTest, FileDialogsOpenWhereTheirFileIs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString songs = dir.filePath("songs");
+    const QString out = dir.filePath("out");
+    QDir().mkpath(songs);
+    QDir().mkpath(out);
+    std::ofstream((songs + "/song.lrc").toStdString()) << "[00:01.00]One\r\n";
+
+    // Cancels the next file dialog and tells where it was.
+    auto openedIn = [&](const std::function<void()> &show) {
+        QString folder;
+        whenDialogShows([&](QWidget *shown) {
+            auto *files = qobject_cast<QFileDialog *>(shown);
+            ASSERT_NE(files, nullptr);
+            folder = files->directory().absolutePath();
+            files->reject();
+        });
+        show();
+        return folder;
+    };
+    const struct {
+        const char *what;
+        std::string fileName;
+        std::string initialDir;
+        QString expected;
+    } cases[] = {
+        {"the folder of the file given", "", (songs + "/song.lrc").toStdString(), songs},
+        {"a folder given", "", out.toStdString(), out},
+        {"the name's own folder first", (out + "/new.srt").toStdString(),
+         (songs + "/song.lrc").toStdString(), out},
+        {"no folder on disk: the home folder", "", "/no/such/folder/x.lrc", QDir::homePath()},
+        {"a relative name: the home folder", "", "song.lrc", QDir::homePath()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialog dialog;
+        dialog.fileName = c.fileName;
+        dialog.initialDir = c.initialDir;
+        EXPECT_EQ(openedIn([&] { backend.openDialog(nullptr, dialog, false); }), c.expected);
+        EXPECT_EQ(openedIn([&] { backend.saveDialog(nullptr, dialog); }), c.expected);
+    }
+    EXPECT_EQ(openedIn([&] { backend.folderDialog(nullptr, "Folder", out.toStdString()); }), out);
+
+    // Once a file was chosen, a dialog with nothing to go by opens where that was.
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        // Typed, as selectFile() leaves a name box that has the focus alone.
+        auto *name = files->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(songs + "/new.srt");
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    FileDialog save;
+    save.initialDir = songs.toStdString();
+    ASSERT_EQ(backend.saveDialog(nullptr, save), (songs + "/new.srt").toStdString());
+    EXPECT_EQ(openedIn([&] { backend.openDialog(nullptr, FileDialog(), false); }), songs);
+    EXPECT_EQ(openedIn([&] { backend.folderDialog(nullptr, "Folder", ""); }), songs);
 }
 
 } // namespace

@@ -143,7 +143,8 @@ TEST_F(Options, MusicBrowse) {
     app.expectOpen("/music/new.ogg").title("Open").filter("All Audio File (*.*)|*.*");
     w.CmdMusicBrowse.click();
     EXPECT_EQ(w.TxtMusic.text(), "/music/new.ogg");
-    app.expectOpen("").cancel();
+    // The dialog opens where the music in the box is.
+    app.expectOpen("").folder("/music/new.ogg").cancel();
     w.CmdMusicBrowse.click();
     EXPECT_EQ(w.TxtMusic.text(), "/music/new.ogg");
 }
@@ -159,7 +160,8 @@ TEST_F(Options, FolderChooserSelectsUserDefineEvenWhenCancelled) {
         FrmOptions &w = open();
         w.OptA1.click();
         w.TxtOutPath.setText("/kept/");
-        app.expectFolder("Please select folder to save the file...", c.chosen ? c.chosen : "");
+        app.expectFolder("Please select folder to save the file...", c.chosen ? c.chosen : "")
+            .folder("/kept/");
         w.CmdPathBrowse.click();
         EXPECT_TRUE(w.OptA2.value());
         EXPECT_FALSE(w.OptA1.value());

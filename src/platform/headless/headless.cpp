@@ -104,6 +104,11 @@ Expectation &Expectation::defaultText(std::string text) {
     return *this;
 }
 
+Expectation &Expectation::folder(std::string folder) {
+    folder_ = std::move(folder);
+    return *this;
+}
+
 Expectation &Expectation::answer(Answer answer) {
     answer_ = answer;
     return *this;
@@ -468,6 +473,7 @@ std::optional<Expectation> Headless::take(const ShownDialog &shown) {
     check("buttons", e.buttons_, shown.buttons);
     check("filter", e.filter_, shown.filter);
     check("default text", e.defaultText_, shown.defaultText);
+    check("folder", e.folder_, shown.folder);
     return e;
 }
 
@@ -514,7 +520,8 @@ std::vector<std::string> Headless::openDialog(Form *, const FileDialog &dialog, 
     auto e = take({.kind = multiple ? DialogKind::OpenMultiple : DialogKind::Open,
                    .title = dialog.title,
                    .filter = dialog.filter,
-                   .defaultText = dialog.fileName});
+                   .defaultText = dialog.fileName,
+                   .folder = dialog.initialDir});
     if (!e)
         return {};
     std::vector<std::string> files = e->files_;
@@ -526,7 +533,8 @@ std::string Headless::saveDialog(Form *, const FileDialog &dialog) {
     auto e = take({.kind = DialogKind::Save,
                    .title = dialog.title,
                    .filter = dialog.filter,
-                   .defaultText = dialog.fileName});
+                   .defaultText = dialog.fileName,
+                   .folder = dialog.initialDir});
     return e && !e->files_.empty() ? e->files_.front() : "";
 }
 
@@ -540,8 +548,9 @@ std::optional<Color> Headless::colorDialog(Form *, Color) {
     return e ? e->color_ : std::nullopt;
 }
 
-std::string Headless::folderDialog(Form *, const std::string &prompt) {
-    auto e = take({.kind = DialogKind::Folder, .text = prompt});
+std::string Headless::folderDialog(Form *, const std::string &prompt,
+                                   const std::string &startFolder) {
+    auto e = take({.kind = DialogKind::Folder, .text = prompt, .folder = startFolder});
     return e && !e->files_.empty() ? e->files_.front() : "";
 }
 

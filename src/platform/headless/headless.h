@@ -24,6 +24,7 @@ struct ShownDialog {
     Buttons buttons = Buttons::Ok;
     std::string filter = {};
     std::string defaultText = {}; // input box default, file dialog preset name
+    std::string folder = {};      // where a file or folder dialog was asked to open
 };
 
 // One dialog a test expects, in order, with the answer the user gives. Chain further checks and
@@ -34,6 +35,8 @@ public:
     Expectation &buttons(Buttons buttons);
     Expectation &filter(std::string filter);
     Expectation &defaultText(std::string text);
+    // Where a file or folder dialog opens.
+    Expectation &folder(std::string folder);
     Expectation &answer(Answer answer);
     Expectation &answer(std::string text);
     Expectation &files(std::vector<std::string> paths);
@@ -51,6 +54,7 @@ private:
     std::optional<Buttons> buttons_;
     std::optional<std::string> filter_;
     std::optional<std::string> defaultText_;
+    std::optional<std::string> folder_;
     std::optional<Answer> answer_;
     std::vector<std::string> files_;
     std::optional<Font> font_;
@@ -199,7 +203,8 @@ public:
     std::string saveDialog(Form *owner, const FileDialog &dialog) override;
     std::optional<Font> fontDialog(Form *owner, const FontDialog &dialog) override;
     std::optional<Color> colorDialog(Form *owner, Color preset) override;
-    std::string folderDialog(Form *owner, const std::string &prompt) override;
+    std::string folderDialog(Form *owner, const std::string &prompt,
+                             const std::string &startFolder) override;
     void clearClipboard() override;
     void setClipboardText(const std::string &text) override;
     std::string clipboardText() override { return clipboard_; }

@@ -71,10 +71,22 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> messageButtons(Butto
     }
 }
 
+// The folder that the path names, or that holds the file it names; empty when there is none on
+// disk. A relative path names none: it would lead into the working folder.
+QString folderOf(const std::string &path) {
+    const QFileInfo named(qt(path));
+    if (path.empty() || named.isRelative())
+        return {};
+    if (named.isDir())
+        return named.absoluteFilePath();
+    const QFileInfo holder(named.absolutePath());
+    return holder.isDir() ? holder.absoluteFilePath() : QString();
+}
+
 // The files chosen, none on Cancel. The windows ask their own question before a file is
 // replaced, unless the dialog itself is to ask.
 QStringList chooseFiles(QWidget *parent, const FileDialog &dialog, QFileDialog::AcceptMode accept,
-                        QFileDialog::FileMode mode) {
+                        QFileDialog::FileMode mode, const QString &folder) {
     QFileDialog files(parent, qt(dialog.title));
     files.setAcceptMode(accept);
     files.setFileMode(mode);
@@ -85,6 +97,7 @@ QStringList chooseFiles(QWidget *parent, const FileDialog &dialog, QFileDialog::
         files.setNameFilters(list);
         files.selectNameFilter(list.value(dialog.filterIndex - 1, list.front()));
     }
+    files.setDirectory(folder);
     if (!dialog.fileName.empty())
         files.selectFile(qt(dialog.fileName));
     if (files.exec() != QDialog::Accepted)
@@ -164,20 +177,41 @@ std::string QtBackend::inputBox(Form *owner, const std::string &prompt, const st
     return utf8(dialog.textValue());
 }
 
+QString QtBackend::openingFolder(std::initializer_list<std::string> paths) const {
+    for (const std::string &path : paths)
+        if (const QString folder = folderOf(path); !folder.isEmpty())
+            return folder;
+    if (QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    return QDir::homePath();
+}
+
+void QtBackend::remember(const QString &chosen) {
+    if (!chosen.isEmpty())
+        lastFolder_ = QFileInfo(chosen).isDir() ? chosen : QFileInfo(chosen).absolutePath();
+}
+
 std::vector<std::string> QtBackend::openDialog(Form *owner, const FileDialog &dialog,
                                                bool multiple) {
     const QFileDialog::FileMode mode = multiple               ? QFileDialog::ExistingFiles
                                        : dialog.fileMustExist ? QFileDialog::ExistingFile
                                                               : QFileDialog::AnyFile;
+    const QStringList chosen = chooseFiles(parentOf(owner), dialog, QFileDialog::AcceptOpen, mode,
+                                           openingFolder({dialog.fileName, dialog.initialDir}));
+    remember(chosen.value(0));
     std::vector<std::string> paths;
-    for (const QString &file : chooseFiles(parentOf(owner), dialog, QFileDialog::AcceptOpen, mode))
+    for (const QString &file : chosen)
         paths.push_back(utf8(file));
     return paths;
 }
 
 std::string QtBackend::saveDialog(Form *owner, const FileDialog &dialog) {
-    return utf8(chooseFiles(parentOf(owner), dialog, QFileDialog::AcceptSave, QFileDialog::AnyFile)
-                    .value(0));
+    const QString chosen =
+        chooseFiles(parentOf(owner), dialog, QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                    openingFolder({dialog.fileName, dialog.initialDir}))
+            .value(0);
+    remember(chosen);
+    return utf8(chosen);
 }
 
 std::optional<Font> QtBackend::fontDialog(Form *owner, const FontDialog &dialog) {
@@ -208,8 +242,12 @@ std::optional<Color> QtBackend::colorDialog(Form *owner, Color preset) {
     return color(chosen);
 }
 
-std::string QtBackend::folderDialog(Form *owner, const std::string &prompt) {
-    return utf8(QFileDialog::getExistingDirectory(parentOf(owner), qt(prompt)));
+std::string QtBackend::folderDialog(Form *owner, const std::string &prompt,
+                                    const std::string &startFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(parentOf(owner), qt(prompt),
+                                                             openingFolder({startFolder}));
+    remember(folder);
+    return utf8(folder);
 }
 
 void QtBackend::clearClipboard() {

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <initializer_list>
+
 namespace sorvanta {
 
 class FormWindow;
@@ -28,7 +30,8 @@ public:
     std::string saveDialog(Form *owner, const FileDialog &dialog) override;
     std::optional<Font> fontDialog(Form *owner, const FontDialog &dialog) override;
     std::optional<Color> colorDialog(Form *owner, Color preset) override;
-    std::string folderDialog(Form *owner, const std::string &prompt) override;
+    std::string folderDialog(Form *owner, const std::string &prompt,
+                             const std::string &startFolder) override;
 
     void clearClipboard() override;
     void setClipboardText(const std::string &text) override;
@@ -54,7 +57,16 @@ public:
     static FormWindow *windowOf(const Form *form);
 
 private:
+    // The folder a dialog opens in: the first of the given paths that leads to one (a file stands
+    // for its folder), else the one chosen last, else the home folder; never the working folder,
+    // which is wherever the program happened to be started from.
+    QString openingFolder(std::initializer_list<std::string> paths) const;
+    // Keeps the folder of what the user chose, for the next dialog.
+    void remember(const QString &chosen);
+
     KeyStateTracker keys_;
+    // Where the user chose a file or a folder last.
+    QString lastFolder_;
 };
 
 // The Qt backend and the registry of forms in one object, as the program uses them.
