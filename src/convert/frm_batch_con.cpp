@@ -320,11 +320,20 @@ void FrmBatchCon::finishRun(int converted) {
             ErrHandlerShow("Can't write the batch log file:\r" + log);
         msgBox("Conversion completed with some files failing.", Icon::Information);
         if (written)
-            services().startProgram("xdg-open", {log});
+            showLog(log);
     } else {
         msgBox(std::to_string(converted) + " file(s) converted successfully!", Icon::Information);
     }
     unload();
+}
+
+void FrmBatchCon::showLog(const std::string &path) {
+    // The viewer may fail after this window has gone, so the message has no owner.
+    Services &s = services();
+    s.openDocument(path, [&s, path] {
+        s.messageBox(nullptr, "The batch log could not be shown. It is saved as:\r" + path,
+                     Icon::Exclamation, Buttons::Ok, kProgramTitle);
+    });
 }
 
 void FrmBatchCon::addEntry(const std::string &entry) {

@@ -65,6 +65,8 @@ private:
     bool writeBatchLog(const std::string &path);
     // The last steps of a run: the log and the final messages, then the window closes.
     void finishRun(int converted);
+    // Opens the log in the desktop's text viewer; where none shows it, a message names the file.
+    void showLog(const std::string &path);
 
     void addEntry(const std::string &entry);
     // The sink of the engine: an entry for the file in hand with the current message.

@@ -91,6 +91,9 @@ public:
                               const std::vector<std::string> &arguments) = 0;
     // Opens a web address (or a document) with the desktop's handler.
     virtual bool openAddress(const std::string &address) = 0;
+    // Shows a file in the desktop's viewer for its kind. onFailure runs, at once or later from the
+    // event loop, when no viewer could be started or the opener reports that it failed.
+    virtual void openDocument(const std::string &path, std::function<void()> onFailure) = 0;
     // The folder that holds the program, without a trailing separator unless it is the root.
     virtual std::string programFolder() = 0;
     // Ends the program once control returns to the event loop.

@@ -91,12 +91,11 @@ protected:
     }
     // Start on a run with entries: the final message, then the log opened.
     void startWithEntries(FrmBatchCon &w) {
-        const std::size_t started = app.startedPrograms().size();
+        const std::size_t opened = app.openedDocuments().size();
         start(w, SomeFailed);
         EXPECT_FALSE(app.isLoaded<FrmBatchCon>());
-        ASSERT_EQ(app.startedPrograms().size(), started + 1);
-        EXPECT_EQ(app.startedPrograms().back().program, "xdg-open");
-        EXPECT_THAT(app.startedPrograms().back().arguments, ElementsAre(logPath()));
+        ASSERT_EQ(app.openedDocuments().size(), opened + 1);
+        EXPECT_EQ(app.openedDocuments().back(), logPath());
     }
     // The log's entries, each on a line of its own.
     std::string entriesOfLog() const {
@@ -267,7 +266,7 @@ TEST_F(BatchConvert, ThreeFilesChosenAtOnceFillTheListAndTheOutputBox) {
     EXPECT_FALSE(app.isLoaded<FrmBatchCon>());
     EXPECT_TRUE(app.find<FrmMain>()->visible());
     EXPECT_FALSE(fs::exists(logPath()));
-    EXPECT_THAT(app.startedPrograms(), IsEmpty());
+    EXPECT_THAT(app.openedDocuments(), IsEmpty());
 }
 
 // Missing file, unknown extension, failing read and existing target: every file is tried, and
@@ -322,7 +321,7 @@ TEST_F(BatchConvert, CleanRunReportsItsCountAndLeavesTheOldLog) {
     EXPECT_TRUE(fs::exists(dir / "out" / "a.lrc"));
     EXPECT_TRUE(fs::exists(dir / "out" / "b.lrc"));
     EXPECT_EQ(readBytes(logPath()), "old log");
-    EXPECT_THAT(app.startedPrograms(), IsEmpty());
+    EXPECT_THAT(app.openedDocuments(), IsEmpty());
     EXPECT_TRUE(app.find<FrmMain>()->visible());
 }
 
@@ -347,7 +346,19 @@ TEST_F(BatchConvert, AnUnwritableLogIsReportedAndNotOpened) {
                       CheckTitle);
     start(w, SomeFailed);
     EXPECT_FALSE(app.isLoaded<FrmBatchCon>());
-    EXPECT_THAT(app.startedPrograms(), IsEmpty());
+    EXPECT_THAT(app.openedDocuments(), IsEmpty());
+}
+
+// The desktop has no viewer for the log, or it fails: the user learns where the log is.
+TEST_F(BatchConvert, ALogThatNoViewerShowsIsNamedInAMessage) {
+    FrmBatchCon &w = ready({in("missing.lrc")});
+    app.setOpenDocumentFails(true);
+    app.expectMessage(SomeFailed, Icon::Information);
+    app.expectMessage("The batch log could not be shown. It is saved as:\r" + logPath(),
+                      Icon::Exclamation);
+    w.CmdStart.click();
+    EXPECT_THAT(app.openedDocuments(), ElementsAre(logPath()));
+    EXPECT_EQ(entriesOfLog(), "No such source file:" + in("missing.lrc"));
 }
 
 TEST_F(BatchConvert, DropsFillTheListAndTheOutputBox) {

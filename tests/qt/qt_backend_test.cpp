@@ -245,5 +245,43 @@ TEST_F(QtBackendTest, FileDialogsOpenWhereTheirFileIs) {
     EXPECT_EQ(openedIn([&] { backend.folderDialog(nullptr, "Folder", ""); }), songs);
 }
 
+// The desktop's opener is found on the PATH; a fake one there says how it went.
+TEST_F(QtBackendTest, OpenDocumentReportsAViewerThatCannotShowTheFile) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    const std::string opened = bin.filePath("opened").toStdString();
+    auto opener = [&](int exitCode) {
+        const std::string script = bin.filePath("xdg-open").toStdString();
+        std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << opened << "'\nexit " << exitCode
+                              << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    };
+    const struct {
+        const char *what;
+        int exitCode; // -1: no opener at all
+        bool fails;
+    } cases[] = {{"no opener", -1, true}, {"no viewer", 4, true}, {"shown", 0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(opened);
+        if (c.exitCode >= 0)
+            opener(c.exitCode);
+        bool failed = false;
+        backend.openDocument("/logs/a b.log", [&failed] { failed = true; });
+        if (c.exitCode >= 0) {
+            std::string argument;
+            EXPECT_TRUE(waitFor([&] {
+                std::ifstream in(opened);
+                return std::getline(in, argument) && !argument.empty();
+            }));
+            EXPECT_EQ(argument, "/logs/a b.log");
+        }
+        EXPECT_EQ(waitFor([&] { return failed; }, 2000), c.fails);
+    }
+    qputenv("PATH", path);
+}
+
 } // namespace
 } // namespace sorvanta

@@ -679,4 +679,10 @@ bool Headless::openAddress(const std::string &address) {
     return true;
 }
 
+void Headless::openDocument(const std::string &path, std::function<void()> onFailure) {
+    documents_.push_back(path);
+    if (documentFails_ && onFailure)
+        onFailure();
+}
+
 } // namespace sorvanta

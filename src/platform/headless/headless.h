@@ -186,6 +186,8 @@ public:
     const std::vector<StartedProgram> &startedPrograms() const { return started_; }
     void setStartProgramFails(bool fails) { startFails_ = fails; }
     const std::vector<std::string> &openedAddresses() const { return addresses_; }
+    const std::vector<std::string> &openedDocuments() const { return documents_; }
+    void setOpenDocumentFails(bool fails) { documentFails_ = fails; }
     bool programEnded() const { return programEnded_; }
     // A fresh temporary folder, removed with everything in it when the backend goes.
     const std::filesystem::path &folder() const { return folder_; }
@@ -219,6 +221,8 @@ public:
     bool startProgram(const std::string &program,
                       const std::vector<std::string> &arguments) override;
     bool openAddress(const std::string &address) override;
+    // Records the file; a failing viewer reports at once.
+    void openDocument(const std::string &path, std::function<void()> onFailure) override;
     std::string programFolder() override { return programFolder_; }
     void endProgram() override { programEnded_ = true; }
 
@@ -260,6 +264,8 @@ private:
     std::vector<StartedProgram> started_;
     bool startFails_ = false;
     std::vector<std::string> addresses_;
+    std::vector<std::string> documents_;
+    bool documentFails_ = false;
     bool programEnded_ = false;
     std::filesystem::path folder_;
     std::string programFolder_;

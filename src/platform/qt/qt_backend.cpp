@@ -337,6 +337,28 @@ bool QtBackend::openAddress(const std::string &address) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(qt(address)));
 }
 
+void QtBackend::openDocument(const std::string &path, std::function<void()> onFailure) {
+    // The opener runs as a child, not detached, so that its exit code says whether a viewer came
+    // up; it often lasts as long as the viewer it started. Nothing owns it: it goes when it ends,
+    // and one still running when the program ends is left running rather than killed, so the
+    // viewer stays open.
+    auto *opener = new QProcess;
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    QObject::connect(opener, &QProcess::finished, &openers_,
+                     [onFailure](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             onFailure();
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, &openers_,
+                     [opener, onFailure](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         opener->deleteLater();
+                         onFailure();
+                     });
+    opener->start("xdg-open", {qt(path)});
+}
+
 std::string QtBackend::programFolder() {
     return utf8(QCoreApplication::applicationDirPath());
 }

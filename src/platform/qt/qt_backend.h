@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/qt/key_state.h"
 
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 
@@ -48,6 +49,7 @@ public:
     bool startProgram(const std::string &program,
                       const std::vector<std::string> &arguments) override;
     bool openAddress(const std::string &address) override;
+    void openDocument(const std::string &path, std::function<void()> onFailure) override;
     std::string programFolder() override;
     void endProgram() override;
 
@@ -67,6 +69,8 @@ private:
     KeyStateTracker keys_;
     // Where the user chose a file or a folder last.
     QString lastFolder_;
+    // Context of the openers' reports, which end with the backend.
+    QObject openers_;
 };
 
 // The Qt backend and the registry of forms in one object, as the program uses them.
