@@ -128,6 +128,9 @@ std::vector<std::size_t> threePassOrder(const std::vector<TimeKey<Number>> &keys
     std::vector<std::size_t> order(keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     const bool numbersOrdered = std::all_of(keys.begin(), keys.end(), detail::ordered<Number>);
+    // Items in order already, as most files hold them, are exchanged by no pass.
+    if (numbersOrdered && std::is_sorted(keys.begin(), keys.end(), detail::earlier<Number>))
+        return order;
     if (numbersOrdered) {
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return detail::earlier(keys[a], keys[b]) ||
