@@ -3,7 +3,7 @@
 
 #include "engine/numbers.h"
 #include "engine_files.h"
-#include "literal_three_passes.h"
+#include "support/literal_three_passes.h"
 
 namespace sorvanta {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/three_pass_sort.h"
-#include "literal_three_passes.h"
+#include "support/literal_three_passes.h"
 
 namespace sorvanta {
 namespace {
