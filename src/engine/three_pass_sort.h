@@ -1,10 +1,11 @@
 // The order of the three exchange passes that put timed entries in order of their start: by
-// minutes, then by seconds, then by the fraction. Shared by the engine's LRC reader and by any
-// table of LRC tags sorted the same way.
+// minutes, then by seconds, then by the fraction. Shared by the engine's LRC reader and by the tag
+// expansion through which the LRC tools and the lyrics display read LRC files.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -136,11 +137,11 @@ std::vector<std::size_t> threePassOrder(const std::vector<TimeKey<Number>> &keys
             return detail::earlier(keys[a], keys[b]) ||
                    (detail::sameTime(keys[a], keys[b]) && a < b);
         });
-        bool told = true;
-        for (std::size_t i = 0; i + 1 < order.size() && told; ++i)
-            told = !detail::sameTime(keys[order[i]], keys[order[i + 1]]) ||
-                   interchangeable(order[i], order[i + 1]);
-        if (told)
+        bool anySortServes = true;
+        for (std::size_t i = 0; i + 1 < order.size() && anySortServes; ++i)
+            anySortServes = !detail::sameTime(keys[order[i]], keys[order[i + 1]]) ||
+                            interchangeable(order[i], order[i + 1]);
+        if (anySortServes)
             return order;
         std::iota(order.begin(), order.end(), std::size_t{0});
     }
