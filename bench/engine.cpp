@@ -2,12 +2,15 @@
 // reader and a writer, and the LRC read alone with its sort. Add a format to the tables below.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/numbers.h"
@@ -26,13 +29,21 @@ std::string lrcTag(int centiseconds) {
            padded(centiseconds % 100, 2) + "]";
 }
 
-// Tags in order, or in reverse order, which the sort has to turn round.
-std::string generateLrc(bool reversed) {
+enum class Order { Sorted, Reversed, Shuffled };
+
+// Tags in order, in reverse order or shuffled (the same shuffle every run), which the sort has to
+// put in order.
+std::string generateLrc(Order order) {
+    std::vector<int> lines(Entries);
+    for (int n = 0; n < Entries; ++n)
+        lines[n] = n;
+    if (order == Order::Reversed)
+        std::reverse(lines.begin(), lines.end());
+    if (order == Order::Shuffled)
+        std::shuffle(lines.begin(), lines.end(), std::mt19937(15));
     std::string out = "[ti:Title]\r\n[ar:Artist]\r\n[al:Album]\r\n[by:Editor]\r\n[offset:+250]\r\n";
-    for (int n = 0; n < Entries; ++n) {
-        const int i = reversed ? Entries - 1 - n : n;
+    for (const int i : lines)
         out += lrcTag(i * 237) + lyric(i) + "\r\n";
-    }
     return out;
 }
 
@@ -121,6 +132,31 @@ void readOnly(benchmark::State &state, const Source &source) {
     }
 }
 
+// A whole conversion whose target is a new file in /dev/shm: the file written before is removed
+// outside the timing. Where there is no /dev/shm, in the temporary folder.
+void newFileInMemory(benchmark::State &state, const Source &source, const Target &target) {
+    Engine &engine = engineFor(state);
+    const auto in = put(std::string("memory.") + source.name, source.content);
+    std::error_code error;
+    const std::filesystem::path shm = "/dev/shm";
+    const auto dir = (std::filesystem::is_directory(shm, error) ? shm : folder()) /
+                     ("sorvanta-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto out = dir / (std::string("target.") + target.name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(out, error);
+        state.ResumeTiming();
+        engine.clear();
+        (engine.*source.read)(in);
+        if (engine.KeepOffset)
+            engine.doOffset(engine.Offset);
+        engine.check10();
+        target.write(engine, out);
+    }
+    std::filesystem::remove_all(dir, error);
+}
+
 // The writer alone, from a table read once.
 void writeOnly(benchmark::State &state, const Source &source, const Target &target) {
     Engine &engine = engineFor(state);
@@ -133,7 +169,7 @@ void writeOnly(benchmark::State &state, const Source &source, const Target &targ
 
 const int registered = [] {
     static const Source sources[] = {
-        {"LRC", &Engine::readLRC, generateLrc(false)},
+        {"LRC", &Engine::readLRC, generateLrc(Order::Sorted)},
         {"SRT", &Engine::readSRT, generateSrt()},
         {"SMIsingle", &Engine::readSMI, generateSmi(SmiLayout::SingleLine)},
         {"SMIdual", &Engine::readSMI, generateSmi(SmiLayout::DualLine)},
@@ -166,8 +202,14 @@ const int registered = [] {
     for (const Target &t : targets)
         add(std::string("Write/") + t.name,
             [&t](benchmark::State &state) { writeOnly(state, sources[1], t); });
-    static const Source reversedLrc{"LRC", &Engine::readLRC, generateLrc(true)};
+    static const Source reversedLrc{"LRC", &Engine::readLRC, generateLrc(Order::Reversed)};
     add("Read/LRC_reversed", [](benchmark::State &state) { readOnly(state, reversedLrc); });
+    static const Source shuffledLrc{"LRC", &Engine::readLRC, generateLrc(Order::Shuffled)};
+    add("Read/LRC_shuffled", [](benchmark::State &state) { readOnly(state, shuffledLrc); });
+    // One SRT to SSA conversion into a new file in memory, so that the disk's own cost stays out.
+    static const Target ssa{"SSA", &Engine::writeSSA};
+    add("Convert/SRT_to_SSA_new_file_in_memory",
+        [](benchmark::State &state) { newFileInMemory(state, sources[1], ssa); });
     // Lines that end in LF alone, as Linux tools write them.
     static const Source lfSrt{"SRT", &Engine::readSRT, [] {
                                   std::string s = generateSrt();

@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "engine/numbers.h"
 #include "engine/text.h"
+#include "engine/three_pass_sort.h"
 #include "platform/services.h"
 
 #include <charconv>
@@ -226,20 +227,15 @@ std::optional<std::vector<TagEntry>> readTagEntries(std::string_view workFileTex
 }
 
 void sortTagEntries(std::vector<TagEntry> &entries) {
-    const std::size_t n = entries.size();
-    const auto pass = [&](auto outOfOrder) {
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (outOfOrder(entries[i], entries[j]))
-                    std::swap(entries[i], entries[j]);
-    };
-    pass([](const TagEntry &a, const TagEntry &b) { return a.minutes > b.minutes; });
-    pass([](const TagEntry &a, const TagEntry &b) {
-        return a.minutes == b.minutes && a.seconds > b.seconds;
-    });
-    pass([](const TagEntry &a, const TagEntry &b) {
-        return a.minutes == b.minutes && a.seconds == b.seconds && a.hundredths > b.hundredths;
-    });
+    std::vector<TimeKey<double>> keys;
+    keys.reserve(entries.size());
+    for (const TagEntry &e : entries)
+        keys.push_back({e.minutes, e.seconds, e.hundredths});
+    // Entries at one time with one text can't be told apart: the only equal numbers that differ,
+    // 0 and -0, write the same tag.
+    reorder(entries.begin(), threePassOrder(keys, [&](std::size_t a, std::size_t b) {
+                return entries[a].text == entries[b].text;
+            }));
 }
 
 std::string timeTagOf(double minutes, double seconds, double hundredths) {

@@ -23,6 +23,9 @@ std::optional<OffsetParts> splitOffset(double offset) {
 }
 
 void shiftTime(std::int32_t &min, std::int32_t &sec, std::int16_t &ms, const OffsetParts &by) {
+    if (by.minutes == 0 && by.seconds == 0 && by.ms == 0 && min >= 0 && sec >= 0 && sec < 60 &&
+        ms >= 0 && ms < 1000)
+        return; // no offset, and a time in its fields' ranges already
     // Summed in milliseconds wide enough for any stored time plus any offset, then normalised.
     const std::int64_t total = (std::int64_t{min} + by.minutes) * 60000 +
                                (std::int64_t{sec} + by.seconds) * 1000 + ms + by.ms;
@@ -37,7 +40,7 @@ void shiftTime(std::int32_t &min, std::int32_t &sec, std::int16_t &ms, const Off
     ms = static_cast<std::int16_t>(total % 1000);
 }
 
-PrintedTime printedTime(std::int32_t min, std::int32_t sec, std::int16_t ms) {
+PrintedTime normalisedTime(std::int32_t min, std::int32_t sec, std::int16_t ms) {
     PrintedTime t{min, sec, ms};
     shiftTime(t.min, t.sec, t.ms, {});
     return t;
@@ -166,10 +169,13 @@ void Engine::read(Format format, const std::filesystem::path &source, LineEnds e
 void Engine::write(Format format, const std::filesystem::path &target,
                    const std::function<void(LineWriter &)> &body) {
     try {
+        // Room for the fixed lines and, per entry, its text and what the longest line layouts
+        // (SSA, dual-line SMI) put around it, so that the file is gathered without being moved.
+        // Room left over costs address space only: memory never written is never touched.
         LineWriter out;
-        std::size_t size = 1024;
+        std::size_t size = 2048;
         for (int i = 1; i <= LineCount; ++i)
-            size += Entries[i].Text.size() + 64;
+            size += Entries[i].Text.size() + 192;
         out.reserve(size);
         body(out);
         if (writeTextFile(target, out.take(), Charset) == WriteResult::Ok)

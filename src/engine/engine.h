@@ -56,7 +56,13 @@ struct PrintedTime {
     std::int32_t sec = 0;
     std::int16_t ms = 0;
 };
-PrintedTime printedTime(std::int32_t min, std::int32_t sec, std::int16_t ms);
+PrintedTime normalisedTime(std::int32_t min, std::int32_t sec, std::int16_t ms);
+// A time in its fields' ranges already, as most tables hold them, is printed as it is.
+inline PrintedTime printedTime(std::int32_t min, std::int32_t sec, std::int16_t ms) {
+    if (min >= 0 && sec >= 0 && sec < 60 && ms >= 0 && ms < 1000)
+        return {min, sec, ms};
+    return normalisedTime(min, sec, ms);
+}
 // The end of an entry derived from the next entry's start: that start less 9 ms, borrowing from the
 // seconds and minutes so that no field is negative (never before 0:00.000).
 void setEndBefore(Entry &e, const Entry &next);

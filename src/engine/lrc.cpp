@@ -4,43 +4,11 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/numbers.h"
+#include "engine/three_pass_sort.h"
 
 namespace sorvanta {
 
 namespace {
-
-struct StartKey {
-    std::int32_t min, sec;
-    std::int16_t ms;
-    int entry;
-};
-
-// One exchange pass over a range: every pair j < l is exchanged when `greater` holds, in the order
-// of the nested loops. A range already in order would exchange nothing, so it is left at once.
-template <class Greater> void exchangePass(StartKey *first, StartKey *last, Greater greater) {
-    if (last - first < 2)
-        return; // nothing to exchange; an empty range has no data to step through
-    bool ordered = true;
-    for (StartKey *p = first; p + 1 < last && ordered; ++p)
-        ordered = !greater(p[0], p[1]);
-    if (ordered)
-        return;
-    for (StartKey *j = first; j + 1 < last; ++j)
-        for (StartKey *l = j + 1; l < last; ++l)
-            if (greater(*j, *l))
-                std::swap(*j, *l);
-}
-
-// Runs a pass on each run of keys that `same` holds together (runs are contiguous after the
-// previous pass, and a pass exchanges only within one run).
-template <class Same, class Greater>
-void passPerRun(std::vector<StartKey> &keys, Same same, Greater greater) {
-    for (std::size_t from = 0, to; from < keys.size(); from = to) {
-        for (to = from + 1; to < keys.size() && same(keys[from], keys[to]); ++to) {
-        }
-        exchangePass(keys.data() + from, keys.data() + to, greater);
-    }
-}
 
 // Digits of the leading number of a text, blanks ignored as the numeric value ignores them.
 int leadingDigits(std::string_view s) {
@@ -61,32 +29,21 @@ bool isIdTag(std::string_view content) {
     return !(c >= '0' && c <= '9') && c != ' ' && c != '\t' && c != '+' && c != '-' && c != '.';
 }
 
-// The three passes by minutes, by seconds, by milliseconds: not a stable sort, and the order they
-// leave for equal starts is the order of the file.
+// Entries 1 to count in the order of the three passes by minutes, by seconds, by milliseconds:
+// entries with equal starts end in the passes' order, not the file's.
 void sortByStart(std::vector<Entry> &entries, int count) {
-    std::vector<StartKey> keys;
+    std::vector<TimeKey<std::int32_t>> keys;
     keys.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i)
-        keys.push_back({entries[i].StartMin, entries[i].StartSec, entries[i].StartMs, i});
-    exchangePass(keys.data(), keys.data() + keys.size(),
-                 [](const StartKey &a, const StartKey &b) { return a.min > b.min; });
-    passPerRun(
-        keys, [](const StartKey &a, const StartKey &b) { return a.min == b.min; },
-        [](const StartKey &a, const StartKey &b) { return a.sec > b.sec; });
-    passPerRun(
-        keys, [](const StartKey &a, const StartKey &b) { return a.min == b.min && a.sec == b.sec; },
-        [](const StartKey &a, const StartKey &b) { return a.ms > b.ms; });
-
+        keys.push_back({entries[i].StartMin, entries[i].StartSec, entries[i].StartMs});
+    const std::vector<std::size_t> order = threePassOrder(keys, [&](std::size_t a, std::size_t b) {
+        return entries[a + 1].Text == entries[b + 1].Text;
+    });
     bool moved = false;
-    for (int i = 0; i < count && !moved; ++i)
-        moved = keys[i].entry != i + 1;
-    if (!moved)
-        return;
-    std::vector<Entry> sorted;
-    sorted.reserve(keys.size());
-    for (const StartKey &k : keys)
-        sorted.push_back(std::move(entries[k.entry]));
-    std::move(sorted.begin(), sorted.end(), entries.begin() + 1);
+    for (std::size_t i = 0; i < order.size() && !moved; ++i)
+        moved = order[i] != i;
+    if (moved)
+        reorder(entries.begin() + 1, order);
 }
 
 } // namespace

@@ -162,18 +162,7 @@ double fix(double v) {
     return std::trunc(v);
 }
 
-std::int64_t floorDiv(std::int64_t x, std::int64_t y) {
-    const std::int64_t q = x / y;
-    return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
-}
-
-char *putPadded(char *at, std::int64_t v, int width) {
-    if (v >= 0 && v < 100 && width <= 2) { // the usual two-digit field
-        if (v >= 10 || width == 2)
-            *at++ = static_cast<char>('0' + v / 10);
-        *at++ = static_cast<char>('0' + v % 10);
-        return at;
-    }
+char *putLongPadded(char *at, std::int64_t v, int width) {
     char digits[20];
     char *p = digits + sizeof digits;
     auto magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

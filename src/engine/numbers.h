@@ -51,14 +51,38 @@ double fix(double v);
 inline std::int64_t mod(std::int64_t x, std::int64_t y) {
     return x % y;
 }
-// Floor division of whole numbers, as Int(x / y) gives it.
-std::int64_t floorDiv(std::int64_t x, std::int64_t y);
+// Floor division of whole numbers, as Int(x / y) gives it. Inline, so that a constant divisor
+// costs a multiplication instead of a division.
+inline std::int64_t floorDiv(std::int64_t x, std::int64_t y) {
+    const std::int64_t q = x / y;
+    return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
+}
 
 // A whole number in plain decimal with "0"s in front up to `width` digits; a negative number is
 // written as it is.
 void appendPadded(std::string &out, std::int64_t v, int width = 1);
 // The same into a buffer with room for 21 characters and the width; returns the end.
-char *putPadded(char *at, std::int64_t v, int width);
+char *putLongPadded(char *at, std::int64_t v, int width);
+// The two digits of a value from 0 to 99, "0"-padded, as the usual fields of a time; returns the
+// end.
+inline char *putTwoDigits(char *at, unsigned v) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930"
+        "31323334353637383940414243444546474849505152535455565758596061"
+        "6263646566676869707172737475767778798081828384858687888990919293"
+        "949596979899";
+    at[0] = pairs[2 * v];
+    at[1] = pairs[2 * v + 1];
+    return at + 2;
+}
+inline char *putPadded(char *at, std::int64_t v, int width) {
+    if (v < 0 || v >= 100 || width > 2)
+        return putLongPadded(at, v, width);
+    if (v >= 10 || width == 2)
+        return putTwoDigits(at, static_cast<unsigned>(v));
+    *at = static_cast<char>('0' + v);
+    return at + 1;
+}
 std::string padded(std::int64_t v, int width);
 
 // A value kept in single precision.

@@ -51,6 +51,17 @@ private:
 
 void Engine::readSRT(const std::filesystem::path &source) {
     const int frameRate = readFrameRate();
+    // The number of a block: most are a few plain digits, read straight.
+    const auto blockNumber = [](std::string_view line) {
+        if (!line.empty() && line.size() <= 4 &&
+            std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            int n = 0;
+            for (const char c : line)
+                n = n * 10 + (c - '0');
+            return n;
+        }
+        return static_cast<int>(int16(numericValue(line)));
+    };
     // One side of a time line: hh:mm:ss,mmm (12 characters) or hh:mm:ss,ff in frames (11). A
     // point in the place of the comma of a 12-character side counts as the comma; a side with
     // no comma at all gives whole seconds and no milliseconds.
@@ -59,16 +70,23 @@ void Engine::readSRT(const std::filesystem::path &source) {
         std::int16_t numbers[3] = {0, 0, 0};
         std::size_t length = side.size();
         bool comma = false;
-        // The usual form, all digits in their places, is read straight.
+        // The usual form, all digits in their places, is read straight; its values always fit.
         const auto digit = [&](std::size_t i) { return side[i] >= '0' && side[i] <= '9'; };
+        const auto value = [&](std::size_t i) { return side[i] - '0'; };
         const auto two = [&](std::size_t i) {
-            return static_cast<std::int16_t>((side[i] - '0') * 10 + side[i + 1] - '0');
+            return static_cast<std::int16_t>(value(i) * 10 + value(i + 1));
         };
         std::string_view fraction;
         if ((length == 12 || length == 11) && digit(0) && digit(1) && side[2] == ':' && digit(3) &&
             digit(4) && side[5] == ':' && digit(6) && digit(7) &&
             (side[8] == ',' || (side[8] == '.' && length == 12)) && digit(9) && digit(10) &&
             digit(length - 1)) {
+            if (length == 12) {
+                min = two(0) * 60 + two(3);
+                sec = two(6);
+                ms = static_cast<std::int16_t>(value(9) * 100 + two(10));
+                return;
+            }
             numbers[0] = two(0);
             numbers[1] = two(3);
             numbers[2] = two(6);
@@ -114,7 +132,7 @@ void Engine::readSRT(const std::filesystem::path &source) {
         while (in.next(line)) {
             if (isBlank(line))
                 continue; // an extra empty line between blocks or at the end
-            const int n = int16(numericValue(line));
+            const int n = blockNumber(line);
             Entry &e = slot(n);
             if (!in.next(line))
                 fail();

@@ -1,4 +1,5 @@
 // SSA: style sections, then an events section whose dialogue lines carry start, end and text.
+#include <algorithm>
 #include <optional>
 
 #include "engine/clock.h"
@@ -112,15 +113,16 @@ bool readSsaTime(std::string_view side, std::int32_t &min, std::int32_t &sec, st
                       numericValue(mid(t, 7, 2)), numericValue(mid(t, 10, 3)), min, sec, ms);
 }
 
-void appendSsaTime(LineWriter &out, std::int32_t min, std::int32_t sec, std::int16_t ms) {
+// H:MM:SS.CC, hours written in full; returns the end.
+char *putSsaTime(char *p, std::int32_t min, std::int32_t sec, std::int16_t ms) {
     const PrintedTime t = printedTime(min, sec, ms);
-    out.number(floorDiv(t.min, 60));
-    out.add(":");
-    out.number(mod(t.min, 60), 2);
-    out.add(":");
-    out.number(t.sec, 2);
-    out.add(".");
-    out.number(floorDiv(t.ms, 10), 2);
+    p = putPadded(p, t.min / 60, 1);
+    *p++ = ':';
+    p = putTwoDigits(p, static_cast<unsigned>(t.min % 60));
+    *p++ = ':';
+    p = putTwoDigits(p, static_cast<unsigned>(t.sec));
+    *p++ = '.';
+    return putTwoDigits(p, static_cast<unsigned>(t.ms / 10));
 }
 
 } // namespace
@@ -190,14 +192,19 @@ void Engine::writeSSA(const std::filesystem::path &target) {
         out.line("[Events]");
         out.line(
             "Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text");
+        // The line up to its text is put together in place, then added at once.
+        constexpr std::string_view lead = "Dialogue: 0,";
+        constexpr std::string_view fields = ",*Default,NTP,0000,0000,0000,,";
+        char line[lead.size() + 2 * 32 + 1 + fields.size()];
         for (int i = 1; i <= LineCount; ++i) {
             const Entry &e = Entries[i];
-            out.add("Dialogue: 0,");
-            appendSsaTime(out, e.StartMin, e.StartSec, e.StartMs);
-            out.add(",");
-            appendSsaTime(out, e.EndMin, e.EndSec, e.EndMs);
-            out.add(",*Default,NTP,0000,0000,0000,,");
-            out.line(replaceAll(e.Text, LineBreak, "\\N"));
+            char *p = std::copy(lead.begin(), lead.end(), line);
+            p = putSsaTime(p, e.StartMin, e.StartSec, e.StartMs);
+            *p++ = ',';
+            p = putSsaTime(p, e.EndMin, e.EndSec, e.EndMs);
+            p = std::copy(fields.begin(), fields.end(), p);
+            out.add(std::string_view(line, static_cast<std::size_t>(p - line)));
+            out.lineReplaced(e.Text, LineBreak, "\\N");
         }
     });
 }

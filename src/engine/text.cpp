@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -13,6 +14,9 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sorvanta {
 
@@ -145,24 +149,36 @@ LineReader::LineReader(std::string text, LineEnds ends) : text_(std::move(text))
         pos_ = Utf8Bom.size();
 }
 
-// The position of the next c at or after `from`, searched again only once the reader has passed
-// the one found before; the size of the text when there is none.
-static std::size_t ahead(const std::string &text, std::size_t from, std::size_t &found, char c) {
-    if (found == std::string::npos || found < from) {
-        const void *at = std::memchr(text.data() + from, c, text.size() - from);
-        found = at ? static_cast<std::size_t>(static_cast<const char *>(at) - text.data())
-                   : text.size();
+std::size_t LineReader::lineEnd(std::size_t from) const {
+    const char *const begin = text_.data();
+    const char *const end = begin + text_.size();
+    const char *p = begin + from;
+    if (ends_ == LineEnds::KeepLoneLf) {
+        const void *cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+        return cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - begin) : text_.size();
     }
-    return found;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each compared with CR and with LF at once.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found)
+            return static_cast<std::size_t>(p - begin) +
+                   static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return static_cast<std::size_t>(p - begin);
 }
 
 bool LineReader::next(std::string_view &line) {
     if (atEnd())
         return false;
-    // Each byte is searched at most once for CR and once for LF, whichever the lines end in.
-    std::size_t end = ahead(text_, pos_, nextCr_, '\r');
-    if (ends_ == LineEnds::Any)
-        end = std::min(end, ahead(text_, pos_, nextLf_, '\n'));
+    const std::size_t end = lineEnd(pos_);
     line = std::string_view(text_.data() + pos_, end - pos_);
     pos_ = end;
     if (pos_ == text_.size())
@@ -188,7 +204,11 @@ void LineWriter::headerLine(std::string_view before, std::string_view value,
 }
 
 void LineWriter::lineWithBlanks(std::string_view s) {
-    appendReplaced(out_, s, LineBreak, " ");
+    lineReplaced(s, LineBreak, " ");
+}
+
+void LineWriter::lineReplaced(std::string_view s, std::string_view from, std::string_view to) {
+    appendReplaced(out_, s, from, to);
     out_ += "\r\n";
 }
 
@@ -296,19 +316,24 @@ std::optional<std::string> readTextFile(const std::filesystem::path &path, const
     struct stat st {};
     std::string bytes;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Read straight into place: the file in one piece, with a byte of room beyond it for the read
+    // that finds its end; what it grows by meanwhile, in more pieces.
     if (ok)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
+        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
     while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
+    bytes.resize(got);
     ::close(fd);
     if (!ok)
         return std::nullopt;

@@ -57,10 +57,12 @@ public:
     bool atEnd() const { return pos_ >= text_.size(); }
 
 private:
+    // Where the line that starts at `from` ends: its first CR, or LF as the line ends allow; the
+    // size of the text when it has none.
+    std::size_t lineEnd(std::size_t from) const;
+
     std::string text_;
     std::size_t pos_ = 0;
-    std::size_t nextCr_ = std::string::npos; // npos: not searched yet
-    std::size_t nextLf_ = std::string::npos;
     LineEnds ends_;
 };
 
@@ -72,6 +74,8 @@ public:
     void headerLine(std::string_view before, std::string_view value, std::string_view after = {});
     // A line of the text with every line-break marker replaced by one blank.
     void lineWithBlanks(std::string_view s);
+    // A line of the text with every `from` replaced by `to`, scanning from the left.
+    void lineReplaced(std::string_view s, std::string_view from, std::string_view to);
     void add(std::string_view s) { out_ += s; }
     void end() { out_ += "\r\n"; }
     // A whole number, "0"-padded to `width` digits when not negative.

@@ -1,9 +1,11 @@
 #include "common/tag_expansion.h"
 
 #include "support/headless_app.h"
+#include "support/literal_three_passes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -167,24 +169,6 @@ TEST(TagSort, OrdersByMinutesSecondsHundredths) {
     EXPECT_EQ(order, "abcde");
 }
 
-// The exchange passes as they were first written, over 1-based slots.
-void referenceSort(std::vector<TagEntry> &e) {
-    const int n = static_cast<int>(e.size());
-    for (int i = 1; i <= n - 1; ++i)
-        for (int j = i + 1; j <= n; ++j)
-            if (e[i - 1].minutes > e[j - 1].minutes)
-                std::swap(e[i - 1], e[j - 1]);
-    for (int i = 1; i <= n - 1; ++i)
-        for (int j = i + 1; j <= n; ++j)
-            if (e[i - 1].minutes == e[j - 1].minutes && e[i - 1].seconds > e[j - 1].seconds)
-                std::swap(e[i - 1], e[j - 1]);
-    for (int i = 1; i <= n - 1; ++i)
-        for (int j = i + 1; j <= n; ++j)
-            if (e[i - 1].minutes == e[j - 1].minutes && e[i - 1].seconds == e[j - 1].seconds &&
-                e[i - 1].hundredths > e[j - 1].hundredths)
-                std::swap(e[i - 1], e[j - 1]);
-}
-
 TEST(TagSort, EqualTimesEndAsTheExchangePassesLeaveThem) {
     // Three entries at one time and one earlier: the passes leave c before a and b.
     std::vector<TagEntry> fixed{{0, 5, 0, "a"}, {0, 5, 0, "b"}, {0, 1, 0, "x"}, {0, 5, 0, "c"}};
@@ -194,18 +178,37 @@ TEST(TagSort, EqualTimesEndAsTheExchangePassesLeaveThem) {
         order += e.text;
     EXPECT_EQ(order, "xbac");
 
+    // Random tables: few distinct values with texts all different, and with texts often alike (a
+    // line's own tags share theirs); and distinct times, i × 7919 hundredths, with halves.
+    struct Kind {
+        int values;
+        int texts; // distinct texts; 0: each entry its own
+        bool distinct;
+    } kinds[] = {{3, 0, false}, {3, 2, false}, {0, 0, true}};
     std::mt19937 random(21);
-    for (int round = 0; round < 200; ++round) {
-        std::uniform_int_distribution<int> size(0, 40), small(0, 2);
-        std::vector<TagEntry> entries;
-        const int n = size(random);
-        for (int i = 0; i < n; ++i)
-            entries.push_back({double(small(random)), double(small(random)), double(small(random)),
-                               std::to_string(i)});
-        std::vector<TagEntry> expected = entries;
-        referenceSort(expected);
-        sortTagEntries(entries);
-        ASSERT_EQ(entries, expected) << "round " << round;
+    for (const Kind &kind : kinds) {
+        for (int round = 0; round < 200; ++round) {
+            const int n = std::uniform_int_distribution<int>(0, kind.distinct ? 300 : 40)(random);
+            std::vector<std::pair<TimeKey<double>, std::string>> tags;
+            for (int i = 0; i < n; ++i) {
+                const auto small = [&] { return double(random() % kind.values); };
+                const TimeKey<double> time =
+                    kind.distinct
+                        ? TimeKey<double>{double(i * 7919 % 360000 / 6000),
+                                          double(i * 7919 % 6000 / 100), i * 7919 % 100 / 2.0}
+                        : TimeKey<double>{small(), small(), small()};
+                tags.push_back({time, std::to_string(kind.texts ? random() % kind.texts : i)});
+            }
+            std::shuffle(tags.begin(), tags.end(), random);
+            std::vector<TagEntry> entries;
+            for (const auto &[t, text] : tags)
+                entries.push_back({t.minutes, t.seconds, t.fraction, text});
+            std::vector<TagEntry> expected;
+            for (const auto &[t, text] : literalThreePasses(tags))
+                expected.push_back({t.minutes, t.seconds, t.fraction, text});
+            sortTagEntries(entries);
+            ASSERT_EQ(entries, expected) << "round " << round;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <random>
 
 #include "engine/numbers.h"
 #include "engine_files.h"
+#include "support/literal_three_passes.h"
 
 namespace sorvanta {
 namespace {
@@ -147,48 +149,94 @@ TEST_F(Lrc, RejectsBrokenFilesOnceThroughTheSink) {
     EXPECT_EQ(reported, std::vector<std::string>{"Unsupported Source LRC File!"});
 }
 
-// The three exchange passes exactly as they run, over every pair.
-std::vector<std::string> literalSort(std::vector<std::pair<Time, std::string>> e) {
-    const auto pass = [&](auto greater) {
-        for (std::size_t j = 0; j + 1 < e.size(); ++j)
-            for (std::size_t l = j + 1; l < e.size(); ++l)
-                if (greater(e[j].first, e[l].first))
-                    std::swap(e[j], e[l]);
+// Files with equal starts: their entries end in the order that the three passes leave, which the
+// literal passes confirm. A line's own tags share its text and may go in any order.
+TEST_F(Lrc, EqualStartsEndInTheOrderOfTheThreePasses) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> texts; // in the order read
+    } cases[] = {
+        {{"[00:01.00]a", "[00:01.00]b"}, {"a", "b"}},
+        {{"[00:05.00]a", "[00:05.00]b", "[00:01.00]c"}, {"c", "b", "a"}},
+        {{"[00:05.00]a", "[00:05.00]b", "[00:05.00]c", "[00:01.00]d"}, {"d", "b", "c", "a"}},
+        {{"[01:00.00]x", "[00:02.00]a", "[00:02.00]b"}, {"a", "b", "x"}},
+        {{"[00:03.00]x", "[00:02.00]a", "[00:02.00]b"}, {"a", "b", "x"}},
+        {{"[01:05.00]a", "[00:10.00]b", "[01:05.00]c", "[00:10.00]d"}, {"b", "d", "c", "a"}},
+        {{"[00:01.50]a", "[00:01.20]b", "[00:01.20]c", "[00:01.50]d"}, {"b", "c", "a", "d"}},
+        {{"[00:05.00][00:05.00]a", "[00:01.00]b"}, {"b", "a", "a"}},
+        {{"[00:09.00]a", "[00:08.00]b", "[00:09.00]c", "[00:08.00]d", "[00:07.00]e"},
+         {"e", "d", "b", "a", "c"}},
     };
-    pass([](const Time &a, const Time &b) { return a.min > b.min; });
-    pass([](const Time &a, const Time &b) { return a.min == b.min && a.sec > b.sec; });
-    pass([](const Time &a, const Time &b) {
-        return a.min == b.min && a.sec == b.sec && a.ms > b.ms;
-    });
-    std::vector<std::string> texts;
-    for (const auto &[time, text] : e)
-        texts.push_back(text);
-    return texts;
-}
-
-TEST_F(Lrc, SortKeepsTheOrderOfTheThreePasses) {
-    std::mt19937 random(7);
-    for (int round = 0; round < 200; ++round) {
-        // Few distinct values, so that equal minutes, seconds and starts are common.
-        const int count = 1 + static_cast<int>(random() % 40);
+    for (const Case &c : cases) {
         std::string file;
-        std::vector<std::pair<Time, std::string>> tags;
-        for (int i = 0; i < count; ++i) {
-            const Time t{static_cast<std::int32_t>(random() % 3),
-                         static_cast<std::int32_t>(random() % 3),
-                         static_cast<std::int16_t>(random() % 3 * 10 + 9)};
-            const std::string text = "t" + std::to_string(i);
-            tags.push_back({t, text});
-            file += "[" + padded(t.min, 2) + ":" + padded(t.sec, 2) + "." + padded(t.ms / 10, 2) +
-                    "]" + text + "\r\n";
-        }
+        for (const std::string &line : c.lines)
+            file += line + "\r\n";
         engine.clear();
         engine.readLRC(put("in.lrc", file));
-        ASSERT_EQ(engine.LineCount, count);
-        std::vector<std::string> got;
-        for (int i = 1; i <= count; ++i)
-            got.push_back(engine.Entries[i].Text);
-        ASSERT_EQ(got, literalSort(tags)) << file;
+        std::vector<std::pair<TimeKey<std::int32_t>, std::string>> read, literal;
+        for (int i = 1; i <= engine.LineCount; ++i) {
+            const Entry &e = engine.Entries[i];
+            read.push_back({{e.StartMin, e.StartSec, e.StartMs}, e.Text});
+        }
+        // The entries of the file in the order of its tags, as the literal passes take them.
+        for (const std::string &line : c.lines) {
+            engine.clear();
+            engine.readLRC(put("line.lrc", line));
+            for (int i = 1; i <= engine.LineCount; ++i) {
+                const Entry &e = engine.Entries[i];
+                literal.push_back({{e.StartMin, e.StartSec, e.StartMs}, e.Text});
+            }
+        }
+        const auto shown = [](const auto &entries) {
+            std::vector<std::string> out;
+            for (const auto &[k, text] : entries)
+                out.push_back(std::to_string(k.minutes) + ":" + std::to_string(k.seconds) + "." +
+                              std::to_string(k.fraction) + " " + text);
+            return out;
+        };
+        std::vector<std::string> texts;
+        for (const auto &[start, text] : read)
+            texts.push_back(text);
+        EXPECT_EQ(texts, c.texts) << file;
+        EXPECT_EQ(shown(read), shown(literalThreePasses(literal))) << file;
+    }
+}
+
+// Random files, with few distinct values (equal minutes, seconds and starts are common) and with
+// every start its own, large enough for the order of the lines to matter.
+TEST_F(Lrc, RandomFilesEndInTheOrderOfTheLiteralPasses) {
+    struct Kind {
+        int rounds, largest;
+        bool equalStarts;
+    } kinds[] = {{200, 40, true}, {20, 2000, false}};
+    std::mt19937 random(7);
+    for (const Kind &kind : kinds) {
+        for (int round = 0; round < kind.rounds; ++round) {
+            const int count = 1 + static_cast<int>(random() % kind.largest);
+            std::vector<std::pair<TimeKey<std::int32_t>, std::string>> tags;
+            for (int i = 0; i < count; ++i) {
+                // Distinct hundredths by i × 7919 when every start is its own; the lines are
+                // shuffled below.
+                const int cs =
+                    kind.equalStarts
+                        ? static_cast<int>(random() % 3 * 6000 + random() % 3 * 100 + random() % 3)
+                        : i * 7919 % 360000;
+                tags.push_back(
+                    {{cs / 6000, cs / 100 % 60, static_cast<std::int32_t>(cs % 100 * 10 + 9)},
+                     "t" + std::to_string(i)});
+            }
+            std::shuffle(tags.begin(), tags.end(), random);
+            std::string file;
+            for (const auto &[t, text] : tags)
+                file += "[" + padded(t.minutes, 2) + ":" + padded(t.seconds, 2) + "." +
+                        padded(t.fraction / 10, 2) + "]" + text + "\r\n";
+            engine.clear();
+            engine.readLRC(put("in.lrc", file));
+            ASSERT_EQ(engine.LineCount, count);
+            const auto passes = literalThreePasses(tags);
+            for (int i = 1; i <= count; ++i)
+                ASSERT_EQ(engine.Entries[i].Text, passes[i - 1].second) << file;
+        }
     }
 }
 

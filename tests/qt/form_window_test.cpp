@@ -281,6 +281,33 @@ TEST_F(FormWindowTest, PropertyChangesReachTheWidgets) {
     EXPECT_EQ(single->geometry(), QRect(10, 80, 200, 80));
 }
 
+// The list shows the items the list holds selected, in runs or alone, while items come and go.
+TEST_F(FormWindowTest, AListShowsItsSelectionAsItemsComeAndGo) {
+    auto &f = app.show<FrmKinds>();
+    f.ListFiles.setMultiSelect(MultiSelect::Extended);
+    f.ListFiles.clear();
+    for (const char *item : {"0", "1", "2", "3", "4", "5", "6"})
+        f.ListFiles.addItem(item);
+    for (const int i : {1, 2, 4, 6})
+        f.ListFiles.setSelected(i, true);
+    auto *files = widget<QListWidget>(f.ListFiles);
+    const auto selectedRows = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < files->count(); ++i)
+            if (files->item(i)->isSelected())
+                rows.push_back(files->item(i)->text().toStdString());
+        return rows;
+    };
+    EXPECT_EQ(selectedRows(), (std::vector<std::string>{"1", "2", "4", "6"}));
+    f.ListFiles.removeItem(0);
+    f.ListFiles.removeItem(1);
+    f.ListFiles.setSelected(4, false);
+    EXPECT_EQ(selectedRows(), (std::vector<std::string>{"1", "4"}));
+    f.ListFiles.addItem("7", 0);
+    f.ListFiles.setSelected(0, true);
+    EXPECT_EQ(selectedRows(), (std::vector<std::string>{"7", "1", "4"}));
+}
+
 TEST_F(FormWindowTest, UserInputReachesTheHandlers) {
     auto &f = app.show<FrmKinds>();
     widget<QPushButton>(f.CmdGo)->click();

@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -565,6 +566,9 @@ class ListBoxWidget : public ControlWidget {
 public:
     ListBoxWidget(ListBox &list, FormWindow &window) : ControlWidget(list, window), list_(list) {
         view_ = new QListWidget(&window);
+        // Every item is one line in the list's font: the list lays itself out from the size of
+        // one item instead of measuring each text again whenever an item comes or goes.
+        view_->setUniformItemSizes(true);
         setWidget(view_);
         connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (control_ && list_.multiSelect() == MultiSelect::None && row != list_.listIndex())
@@ -592,9 +596,21 @@ public:
             changed(Property::ListIndex);
             break;
         case Property::ListIndex: {
+            // The selection is handed over whole, as runs of selected items: selecting item by
+            // item costs the selection model a search through every item each time, which made
+            // a long list that loses its first item again and again slow beyond use.
             const QSignalBlocker block(view_);
-            for (int i = 0; i < view_->count(); ++i)
-                view_->item(i)->setSelected(list_.selected(i));
+            QItemSelection selection;
+            const QAbstractItemModel &model = *view_->model();
+            for (int i = 0; i < list_.listCount(); ++i) {
+                if (!list_.selected(i))
+                    continue;
+                const int first = i;
+                while (i + 1 < list_.listCount() && list_.selected(i + 1))
+                    ++i;
+                selection.select(model.index(first, 0), model.index(i, 0));
+            }
+            view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
             view_->setCurrentRow(list_.listIndex(), QItemSelectionModel::NoUpdate);
             if (list_.listIndex() >= 0)
                 view_->scrollToItem(view_->item(list_.listIndex()));
