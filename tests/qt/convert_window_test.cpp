@@ -6,6 +6,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,23 +34,10 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderQtApp;
 using testing::readBytes;
+using testing::widgetAs;
 using testing::writeBytes;
-
-// The real program's windows and services, with a program folder of the test's own.
-class TestQtApp : public QtApp {
-public:
-    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
-    std::string programFolder() override { return folder_; }
-
-private:
-    std::string folder_;
-};
-
-template <class W> W *widget(const Control &control) {
-    FormWindow *window = QtBackend::windowOf(control.form());
-    return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
-}
 
 void clickLabel(QLabel *label) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -110,7 +98,7 @@ TEST(ConvertWindowQt, EveryCaptionFits) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     writeBytes(fs::path(folder.path().toStdString()) / "help.chm", "");
-    TestQtApp app(folder.path().toStdString());
+    FolderQtApp app(folder.path().toStdString());
     // A long font name in the summary of the SMI options.
     writeBytes(fs::path(folder.path().toStdString()) / "user.ini",
                "[SMIOptions]\r\nFontName=DejaVu Sans Condensed\r\nFontSize=10.5\r\n"
@@ -136,7 +124,7 @@ TEST(ConvertWindowQt, TypeLabelsFitChosenOrNot) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     writeBytes(fs::path(folder.path().toStdString()) / "help.chm", "");
-    TestQtApp app(folder.path().toStdString());
+    FolderQtApp app(folder.path().toStdString());
     auto check = [](Form &w, Label(&types)[TargetTypeCount]) {
         for (int chosen = 0; chosen < TargetTypeCount; ++chosen) {
             SCOPED_TRACE(w.name() + " " + std::to_string(chosen));
@@ -159,7 +147,7 @@ TEST(ConvertWindowQt, TypeLabelsFitChosenOrNot) {
 TEST(ConvertWindowQt, FontDialogOpensOnTheStoredFontAndKeepsItsName) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    TestQtApp app(folder.path().toStdString());
+    FolderQtApp app(folder.path().toStdString());
     FrmSmiSettings &d = app.show<FrmSmiSettings>();
     const QString resolved = QFontInfo(QFont("Times New Roman")).family();
     const QString other = resolved == "Liberation Sans" ? "Liberation Serif" : "Liberation Sans";
@@ -186,7 +174,7 @@ TEST(ConvertWindowQt, FontDialogOpensOnTheStoredFontAndKeepsItsName) {
             fonts->setCurrentFont(font);
             fonts->accept();
         });
-        widget<QPushButton>(d.CmdSetFont)->click();
+        widgetAs<QPushButton>(d.CmdSetFont)->click();
         EXPECT_EQ(presetFamily, resolved);
         const std::string name = c.name ? c.name : c.family.toStdString();
         EXPECT_EQ(d.LblFontname.text(), name);
@@ -199,7 +187,7 @@ TEST(ConvertWindowQt, FontDialogOpensOnTheStoredFontAndKeepsItsName) {
 TEST(ConvertWindowQt, SmiColourButtonsShowTheirColoursExactly) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    TestQtApp app(folder.path().toStdString());
+    FolderQtApp app(folder.path().toStdString());
     FrmSmiSettings &d = app.show<FrmSmiSettings>();
     const struct {
         Button &button;
@@ -210,7 +198,7 @@ TEST(ConvertWindowQt, SmiColourButtonsShowTheirColoursExactly) {
         {d.CmdColor3, "#000000"},
     };
     for (const auto &c : cases) {
-        QWidget *button = widget<QPushButton>(c.button);
+        QWidget *button = widgetAs<QPushButton>(c.button);
         EXPECT_EQ(button->grab().toImage().pixelColor(button->rect().center()).name(), c.color);
     }
     d.unload();
@@ -225,27 +213,27 @@ TEST(ConvertWindowQt, ConvertsThroughTheRealWidgets) {
     writeBytes(dir / "help.chm", "");
     writeBytes(dir / "song.lrc", readBytes(data / "sources/song.lrc"));
 
-    TestQtApp app(dir.string());
+    FolderQtApp app(dir.string());
     FrmMain &main = app.show<FrmMain>();
-    widget<QPushButton>(main.CmdConvert)->click();
+    widgetAs<QPushButton>(main.CmdConvert)->click();
     FrmConvert *w = app.find<FrmConvert>();
     ASSERT_TRUE(w);
     EXPECT_TRUE(QtBackend::windowOf(w)->isVisible());
     EXPECT_FALSE(QtBackend::windowOf(&main)->isVisible());
     EXPECT_EQ(QtBackend::windowOf(w)->windowTitle(), "Single File Convert - Sorvanta");
 
-    dropFile(widget<QLineEdit>(w->TxtIn), (dir / "song.lrc").string());
-    EXPECT_EQ(widget<QLineEdit>(w->TxtIn)->text().toStdString(), (dir / "song.lrc").string());
-    clickLabel(widget<QLabel>(w->LblType[2]));
-    EXPECT_EQ(widget<QLineEdit>(w->TxtOut)->text().toStdString(), (dir / "song.srt").string());
-    EXPECT_EQ(widget<QLabel>(w->LblType[2])->palette().color(QPalette::WindowText),
+    dropFile(widgetAs<QLineEdit>(w->TxtIn), (dir / "song.lrc").string());
+    EXPECT_EQ(widgetAs<QLineEdit>(w->TxtIn)->text().toStdString(), (dir / "song.lrc").string());
+    clickLabel(widgetAs<QLabel>(w->LblType[2]));
+    EXPECT_EQ(widgetAs<QLineEdit>(w->TxtOut)->text().toStdString(), (dir / "song.srt").string());
+    EXPECT_EQ(widgetAs<QLabel>(w->LblType[2])->palette().color(QPalette::WindowText),
               QColor(255, 128, 0));
 
-    EXPECT_EQ(pressAndAnswer(widget<QPushButton>(w->CmdStart)), "Info: Conversion completed.");
+    EXPECT_EQ(pressAndAnswer(widgetAs<QPushButton>(w->CmdStart)), "Info: Conversion completed.");
     EXPECT_EQ(readBytes(dir / "song.srt"), readBytes(data / "lrc-to/song.srt"));
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), (dir / "song.srt").string());
 
-    widget<QPushButton>(w->CmdExit)->click();
+    widgetAs<QPushButton>(w->CmdExit)->click();
     EXPECT_FALSE(app.isLoaded<FrmConvert>());
     EXPECT_TRUE(QtBackend::windowOf(&main)->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -24,9 +25,12 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::clickOn;
+using testing::press;
 using testing::readBytes;
 using testing::waitFor;
 using testing::whenDialogShows;
+using testing::widgetOf;
 using testing::writeBytes;
 
 // The program on Qt with its folder in a temporary folder, so that its settings and files stay
@@ -47,26 +51,6 @@ public:
 private:
     std::string folder_;
 };
-
-QWidget *widgetOf(const Control &control) {
-    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
-}
-
-void press(const Control &control) {
-    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
-    ASSERT_NE(button, nullptr);
-    button->click();
-}
-
-void clickOn(QWidget *widget) {
-    const QPointF at(2, 2);
-    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &down);
-    QApplication::sendEvent(widget, &up);
-}
 
 TEST(BatchConvertOnQt, OpensFromTheMainWindowAndConvertsFilesThroughItsWidgets) {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 #include "support/wav_file.h"
 
 #include <QFileDialog>
@@ -24,48 +25,17 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderQtApp;
+using testing::press;
 using testing::readBytes;
 using testing::runEvents;
+using testing::shown;
+using testing::typeInto;
 using testing::waitFor;
 using testing::whenDialogShows;
+using testing::widgetOf;
 using testing::writeBytes;
 using testing::writeWav;
-
-// The real program's windows and services, with a program folder of the test's own.
-class TestQtApp : public QtApp {
-public:
-    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
-    std::string programFolder() override { return folder_; }
-
-private:
-    std::string folder_;
-};
-
-QWidget *widgetOf(const Control &control) {
-    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
-}
-
-void press(const Control &control) {
-    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
-    ASSERT_NE(button, nullptr);
-    button->click();
-}
-
-bool shown(const Form &form) {
-    return QtBackend::windowOf(&form) && QtBackend::windowOf(&form)->isVisible();
-}
-
-// Types the text into the widget key by key, as a user does.
-void typeInto(QWidget *widget, const QString &text) {
-    widget->setFocus();
-    for (QChar c : text) {
-        const int key = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
-        QApplication::sendEvent(widget, &down);
-        QApplication::sendEvent(widget, &up);
-    }
-}
 
 // The key goes down or up in the window, as the keyboard would send it.
 void key(const Form &form, Qt::Key which, bool down) {
@@ -92,7 +62,7 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     writeWav(wav, 20.0);
     const fs::path srt = folder / "tone.srt";
 
-    TestQtApp app(folder.string());
+    FolderQtApp app(folder.string());
     FrmMain &main = app.show<FrmMain>();
     press(main.CmdSrtMode1);
     FrmSrt_1 *editor = app.find<FrmSrt_1>();
@@ -177,7 +147,7 @@ TEST(SrtMakerOnQt, StopHoldsThePlayer) {
     writeWav(wav, 8.0);
     writeBytes(folder / "makesrt.tmp", "One\r\nTwo\r\n");
 
-    TestQtApp app(folder.string());
+    FolderQtApp app(folder.string());
     FrmSrt_2 &w = app.show<FrmSrt_2>();
     ASSERT_TRUE(waitFor([&] { return shown(w); }));
     whenDialogShows([&](QWidget *shown) {

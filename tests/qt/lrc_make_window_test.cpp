@@ -7,6 +7,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 #include "support/wav_file.h"
 
 #include <QKeyEvent>
@@ -26,23 +27,12 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderQtApp;
 using testing::readBytes;
+using testing::shown;
 using testing::waitFor;
+using testing::widgetAs;
 using testing::writeBytes;
-
-class TestQtApp : public QtApp {
-public:
-    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
-    std::string programFolder() override { return folder_; }
-
-private:
-    std::string folder_;
-};
-
-template <class W> W *widget(const Control &control) {
-    FormWindow *window = QtBackend::windowOf(control.form());
-    return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
-}
 
 bool shown(const Form *form) {
     QWidget *window = form ? QtBackend::windowOf(form) : nullptr;
@@ -68,15 +58,15 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     testing::writeWav(tone, 8);
     const std::string target = (dir / "dictated.lrc").string();
 
-    TestQtApp app(dir.string());
+    FolderQtApp app(dir.string());
     FrmMain &main = app.show<FrmMain>();
-    widget<QPushButton>(main.CmdLrcMode2)->click();
+    widgetAs<QPushButton>(main.CmdLrcMode2)->click();
     FrmLrcMake_1 *step1 = app.find<FrmLrcMake_1>();
     ASSERT_TRUE(shown(step1));
     EXPECT_FALSE(shown(&main));
     EXPECT_EQ(QtBackend::windowOf(step1)->windowTitle(), "LRC Maker Mode 2 - Step 1 - Sorvanta");
     step1->TxtFile.setText(tone);
-    widget<QPushButton>(step1->CmdNext)->click();
+    widgetAs<QPushButton>(step1->CmdNext)->click();
 
     FrmLrcMake_2 *step2 = app.find<FrmLrcMake_2>();
     ASSERT_TRUE(shown(step2));
@@ -86,12 +76,12 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     auto *play = window->findChild<QToolButton *>();
     ASSERT_TRUE(play);
     play->click();
-    QLabel *clock = widget<QLabel>(step2->LblTime);
+    QLabel *clock = widgetAs<QLabel>(step2->LblTime);
     ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:00.50"; }));
-    widget<QPushButton>(step2->CmdStart)->click();
+    widgetAs<QPushButton>(step2->CmdStart)->click();
     ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:01.20"; }));
-    widget<QPushButton>(step2->CmdEnd)->click();
-    auto *lyric = widget<QLineEdit>(step2->TxtLyric);
+    widgetAs<QPushButton>(step2->CmdEnd)->click();
+    auto *lyric = widgetAs<QLineEdit>(step2->TxtLyric);
     step2->TxtLyric.setText("Tone");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(lyric, &enter);
@@ -100,7 +90,7 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     EXPECT_EQ(made.substr(0, 5), "[00:0");
     EXPECT_EQ(made.substr(10), "Tone");
 
-    widget<QPushButton>(step2->CmdLyricBrowse)->click();
+    widgetAs<QPushButton>(step2->CmdLyricBrowse)->click();
     FrmLrcMake_2_Lyric *picker = app.find<FrmLrcMake_2_Lyric>();
     ASSERT_TRUE(shown(picker));
     EXPECT_EQ(QtBackend::windowOf(picker)->windowTitle(),
@@ -108,7 +98,7 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
 
     std::string asked;
     answerNextBox(asked, QMessageBox::Yes);
-    widget<QPushButton>(step2->CmdNext)->click();
+    widgetAs<QPushButton>(step2->CmdNext)->click();
     EXPECT_EQ(asked, "Are you sure all the lyrics are timed?");
     FrmLrcMake_3 *step3 = app.find<FrmLrcMake_3>();
     ASSERT_TRUE(shown(step3));
@@ -118,7 +108,7 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     step3->Txt1.setText("Tone test");
     std::string done;
     answerNextBox(done, QMessageBox::Ok);
-    widget<QPushButton>(step3->CmdFinish)->click();
+    widgetAs<QPushButton>(step3->CmdFinish)->click();
     EXPECT_EQ(done, "All Done!");
     EXPECT_FALSE(app.isLoaded<FrmLrcMake_3>());
     EXPECT_TRUE(shown(&main));

@@ -7,6 +7,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 #include "support/wav_file.h"
 
 #include <QApplication>
@@ -28,49 +29,16 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderQtApp;
+using testing::press;
 using testing::readBytes;
+using testing::shown;
+using testing::typeInto;
 using testing::waitFor;
 using testing::whenDialogShows;
+using testing::widgetOf;
 using testing::writeBytes;
 using testing::writeWav;
-
-// The program on Qt with its folder in a temporary folder, where its work files go.
-class QtProgram : public QtBackend, public App {
-public:
-    explicit QtProgram(std::string folder)
-        : App(static_cast<Services &>(*this)), folder_(std::move(folder)) {}
-    std::string programFolder() override { return folder_; }
-
-private:
-    std::string folder_;
-};
-
-QWidget *widgetOf(const Control &control) {
-    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
-}
-
-bool shown(const Form &form) {
-    return QtBackend::windowOf(&form) && QtBackend::windowOf(&form)->isVisible();
-}
-
-void press(const Control &control) {
-    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled());
-    button->click();
-}
-
-// Types the text into the widget key by key, as a user does.
-void typeInto(QWidget *widget, const QString &text) {
-    widget->setFocus();
-    for (QChar c : text) {
-        const int key = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, c == '\r' ? QString() : QString(c));
-        QApplication::sendEvent(widget, &down);
-        QApplication::sendEvent(widget, &up);
-    }
-}
 
 // Chooses the file in the next file dialog, then, when given, answers the message box after it.
 void chooseInNextFileDialog(const fs::path &path, QString *messageAfter = nullptr) {
@@ -110,7 +78,7 @@ TEST(LrcMakerOnQt, TheThreeStepsOpenOneAfterAnotherFromTheMainWindow) {
     writeWav(song, 8);
     const fs::path lrc = folder / "song.lrc";
 
-    QtProgram app(folder.string());
+    FolderQtApp app(folder.string());
     FrmMain &main = app.show<FrmMain>();
     press(main.CmdLrcMode1);
     FrmLrc_1 *step1 = app.find<FrmLrc_1>();

@@ -5,6 +5,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 #include "support/wav_file.h"
 
 #include <QFileDialog>
@@ -24,39 +25,17 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderQtApp;
+using testing::press;
+using testing::shown;
 using testing::waitFor;
 using testing::whenDialogShows;
+using testing::widgetOf;
 using testing::writeBytes;
-
-// The program on Qt with its folder in a temporary folder, where the work file goes.
-class QtProgram : public QtBackend, public App {
-public:
-    explicit QtProgram(std::string folder)
-        : App(static_cast<Services &>(*this)), folder_(std::move(folder)) {}
-    std::string programFolder() override { return folder_; }
-
-private:
-    std::string folder_;
-};
-
-QWidget *widgetOf(const Control &control) {
-    return QtBackend::windowOf(control.form())->controlWidget(&control)->widget();
-}
 
 QString textOf(const Label &label) {
     auto *shown = qobject_cast<QLabel *>(widgetOf(label));
     return shown ? shown->text() : QString();
-}
-
-bool shown(const Form &form) {
-    return QtBackend::windowOf(&form) && QtBackend::windowOf(&form)->isVisible();
-}
-
-void press(const Control &control) {
-    auto *button = qobject_cast<QPushButton *>(widgetOf(control));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled());
-    button->click();
 }
 
 // Chooses the file in the next file dialog and answers Yes to the question that follows it.
@@ -95,7 +74,7 @@ TEST(LrcShowOnQt, ShowsTheLinesOfALyricsFileAlongWithItsAudio) {
     writeBytes(lrc, "[ti:Tone]\r\n[00:00.00]one\r\n[00:00.50]two\r\n[00:01.00]three\r\n"
                     "[00:01.50]four\r\n[00:02.00]five\r\n");
 
-    QtProgram app(folder.string());
+    FolderQtApp app(folder.string());
     FrmMain &main = app.show<FrmMain>();
     press(main.CmdLrcShow);
     FrmLrcShow *w = app.find<FrmLrcShow>();

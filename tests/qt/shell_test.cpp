@@ -12,8 +12,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace sorvanta {
 namespace {

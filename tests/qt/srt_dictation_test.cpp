@@ -6,6 +6,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 #include "support/wav_file.h"
 
 #include <QMouseEvent>
@@ -24,6 +25,7 @@ namespace {
 
 using testing::readBytes;
 using testing::runEvents;
+using testing::shown;
 using testing::waitFor;
 
 // The real windows and player on Qt; the file dialogs give the paths queued for them and every
@@ -59,11 +61,6 @@ private:
     }
     QTemporaryDir folder_;
 };
-
-bool shown(const Form &form) {
-    const QWidget *window = QtBackend::windowOf(&form);
-    return window && window->isVisible();
-}
 
 // Holds still for half a second: paused, not playing.
 bool holdsStill(MediaPlayer &player) {

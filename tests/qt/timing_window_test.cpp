@@ -3,6 +3,7 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 #include "timing/frm_srt_sync.h"
 #include "timing/frm_srt_sync_load.h"
 
@@ -26,23 +27,13 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderQtApp;
+using testing::press;
 using testing::readBytes;
+using testing::shown;
 using testing::waitFor;
+using testing::widgetAs;
 using testing::writeBytes;
-
-class TestQtApp : public QtApp {
-public:
-    explicit TestQtApp(std::string folder) : folder_(std::move(folder)) {}
-    std::string programFolder() override { return folder_; }
-
-private:
-    std::string folder_;
-};
-
-template <class W> W *widget(const Control &control) {
-    FormWindow *window = QtBackend::windowOf(control.form());
-    return window ? qobject_cast<W *>(window->controlWidget(&control)->widget()) : nullptr;
-}
 
 // Six seconds of a moving test picture with a tone, as Ogg Theora and Vorbis; false when the
 // GStreamer command-line tool is missing or fails.
@@ -89,9 +80,9 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
     writeBytes(dir / "song.srt", readBytes(data / "subtitle.srt"));
     const std::string target = (dir / "timed.srt").string();
 
-    TestQtApp app(dir.string());
+    FolderQtApp app(dir.string());
     FrmMain &main = app.show<FrmMain>();
-    widget<QPushButton>(main.CmdSrtSync)->click();
+    widgetAs<QPushButton>(main.CmdSrtSync)->click();
     FrmSrtSync_load *setUp = app.find<FrmSrtSync_load>();
     ASSERT_TRUE(setUp);
     EXPECT_TRUE(QtBackend::windowOf(setUp)->isVisible());
@@ -100,7 +91,7 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
     setUp->TxtFile.setText(movie);
     setUp->TxtFileSrt.setText((dir / "song.srt").string());
     setUp->TxtSave.setText(target);
-    widget<QPushButton>(setUp->CmdNext)->click();
+    widgetAs<QPushButton>(setUp->CmdNext)->click();
 
     FrmSrtSync *w = app.find<FrmSrtSync>();
     ASSERT_TRUE(w);
@@ -111,19 +102,20 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
     auto *video = window->findChild<QVideoWidget *>();
     ASSERT_TRUE(video);
     EXPECT_TRUE(video->isVisible());
-    EXPECT_EQ(widget<QLineEdit>(w->TxtStart)->text(), "00:00:01.000");
+    EXPECT_EQ(widgetAs<QLineEdit>(w->TxtStart)->text(), "00:00:01.000");
 
     // The video plays the first entry's stretch, and the clock follows it.
-    QLabel *clock = widget<QLabel>(w->LblTime);
+    QLabel *clock = widgetAs<QLabel>(w->LblTime);
     ASSERT_TRUE(waitFor([&] { return clock->text() > "00:00:01.100"; }));
 
     // F9 held takes the start from the playback.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QApplication::sendEvent(window, &press);
-    ASSERT_TRUE(waitFor([&] { return widget<QLineEdit>(w->TxtStart)->text() != "00:00:01.000"; }));
+    ASSERT_TRUE(
+        waitFor([&] { return widgetAs<QLineEdit>(w->TxtStart)->text() != "00:00:01.000"; }));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier);
     QApplication::sendEvent(window, &release);
-    const std::string recorded = widget<QLineEdit>(w->TxtStart)->text().toStdString();
+    const std::string recorded = widgetAs<QLineEdit>(w->TxtStart)->text().toStdString();
 
     std::string shown;
     testing::whenDialogShows([&shown](QWidget *dialog) {
@@ -132,7 +124,7 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
         shown = box->text().toStdString();
         box->buttons().front()->click();
     });
-    widget<QPushButton>(w->CmdFinish)->click();
+    widgetAs<QPushButton>(w->CmdFinish)->click();
     EXPECT_EQ(shown, "SRT File Saved!\n" + target);
     EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
     EXPECT_TRUE(QtBackend::windowOf(&main)->isVisible());
