@@ -140,9 +140,8 @@ void saveCheckpoint(FrmSrtMake_2 &step2) {
         step2.msgBox("Can't read the work file:\r" + workFile.path(), Icon::Exclamation);
         return;
     }
-    double position = -1;
-    playerStep([&] { position = player.controls.currentPosition(); });
-    const std::string text = checkpointText(player.URL(), step2.lineCounter(), position, *blocks);
+    const std::string text =
+        checkpointText(player.URL(), step2.lineCounter(), positionOf(player), *blocks);
     if (writeTextFile(name, text, Codec::forLocale()) != WriteResult::Ok) {
         step2.msgBox("Can't write the checkpoint file:\r" + name, Icon::Exclamation);
         return;

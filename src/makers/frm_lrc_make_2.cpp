@@ -229,13 +229,11 @@ void FrmLrcMake_2::allDone() {
 }
 
 double FrmLrcMake_2::position() {
-    double now = -1;
-    playerStep([&] { now = MediaPlayer1.controls.currentPosition(); });
-    return now;
+    return positionOf(MediaPlayer1);
 }
 
 void FrmLrcMake_2::seek(double seconds) {
-    playerStep([&] { MediaPlayer1.controls.setCurrentPosition(seconds); });
+    seekTo(MediaPlayer1, seconds);
 }
 
 } // namespace sorvanta

@@ -191,13 +191,11 @@ void FrmSrt_2::leave() {
 }
 
 double FrmSrt_2::position() {
-    double seconds = -1;
-    playerStep([&] { seconds = MediaPlayer1.controls.currentPosition(); });
-    return seconds;
+    return positionOf(MediaPlayer1);
 }
 
 void FrmSrt_2::seek(double seconds) {
-    playerStep([&] { MediaPlayer1.controls.setCurrentPosition(seconds); });
+    seekTo(MediaPlayer1, seconds);
 }
 
 void FrmSrt_2::holdStopped() {

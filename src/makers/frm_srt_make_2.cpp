@@ -211,13 +211,11 @@ void FrmSrtMake_2::discard() {
 }
 
 double FrmSrtMake_2::position() {
-    double seconds = -1;
-    playerStep([&] { seconds = MediaPlayer1.controls.currentPosition(); });
-    return seconds;
+    return positionOf(MediaPlayer1);
 }
 
 void FrmSrtMake_2::seek(double seconds) {
-    playerStep([&] { MediaPlayer1.controls.setCurrentPosition(seconds); });
+    seekTo(MediaPlayer1, seconds);
 }
 
 void FrmSrtMake_2::updateClock() {

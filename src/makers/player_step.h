@@ -13,4 +13,15 @@ template <class Operation> void playerStep(Operation operation) {
     }
 }
 
+// The player's position in seconds; -1 when it has none or fails.
+inline double positionOf(MediaPlayer &player) {
+    double seconds = -1;
+    playerStep([&] { seconds = player.controls.currentPosition(); });
+    return seconds;
+}
+
+inline void seekTo(MediaPlayer &player, double seconds) {
+    playerStep([&] { player.controls.setCurrentPosition(seconds); });
+}
+
 } // namespace sorvanta
