@@ -46,10 +46,10 @@ PrintedTime normalisedTime(std::int32_t min, std::int32_t sec, std::int16_t ms) 
     return t;
 }
 
-void setEndBefore(Entry &e, const Entry &next) {
+void setEndBefore(Entry &e, const Entry &next, int gapMs) {
     std::int32_t min = next.StartMin;
     std::int32_t sec = next.StartSec;
-    std::int32_t ms = next.StartMs - 9;
+    std::int32_t ms = next.StartMs - gapMs;
     if (ms < 0) {
         ms += 1000;
         --sec;

@@ -63,9 +63,10 @@ inline PrintedTime printedTime(std::int32_t min, std::int32_t sec, std::int16_t 
         return {min, sec, ms};
     return normalisedTime(min, sec, ms);
 }
-// The end of an entry derived from the next entry's start: that start less 9 ms, borrowing from the
-// seconds and minutes so that no field is negative (never before 0:00.000).
-void setEndBefore(Entry &e, const Entry &next);
+// The end of an entry derived from the next entry's start: that start less `gapMs` (the readers'
+// 9 ms), borrowing from the seconds and minutes so that no field is negative (never before
+// 0:00.000).
+void setEndBefore(Entry &e, const Entry &next, int gapMs = 9);
 // The end of a last entry: `lastLineMs` after its start.
 void setEndAfter(Entry &e, std::int64_t lastLineMs);
 

@@ -68,23 +68,9 @@ void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function
             latter.StartSec = sec;
             latter.StartMs = static_cast<std::int16_t>(ms);
         } else {
-            std::int32_t min = latter.StartMin;
-            std::int32_t sec = latter.StartSec;
-            std::int32_t ms = latter.StartMs - 10;
-            if (ms < 0) {
-                ms += 1000;
-                --sec;
-            }
-            if (sec < 0) {
-                sec += 60;
-                --min;
-            }
-            // A latter entry that starts within the first 10 ms leaves no room before it.
-            if (min * 60000LL + sec * 1000LL + ms < 0)
-                min = sec = ms = 0;
-            former.EndMin = min;
-            former.EndSec = sec;
-            former.EndMs = static_cast<std::int16_t>(ms);
+            // A latter entry that starts within the first 10 ms leaves no room before it: the
+            // former then ends at 0:00.000.
+            setEndBefore(former, latter, 10);
         }
     }
 }
