@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -492,8 +493,10 @@ TEST_F(FormWindowTest, ToolTipsStayOnOneLineUpToASensibleWidth) {
         if (!label)
             return Shown{};
         const Shown result{label->size(), label->text()};
+        // Qt deletes the tip once it has hidden it.
+        const QPointer<QLabel> hiding(label);
         QToolTip::hideText();
-        waitFor([&] { return !label->isVisible(); });
+        waitFor([&] { return !hiding || !hiding->isVisible(); });
         return result;
     };
     const int oneLine = shown("x").size.height();
