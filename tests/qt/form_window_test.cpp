@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -307,6 +308,35 @@ TEST_F(FormWindowTest, AListShowsItsSelectionAsItemsComeAndGo) {
     f.ListFiles.addItem("7", 0);
     f.ListFiles.setSelected(0, true);
     EXPECT_EQ(selectedRows(), (std::vector<std::string>{"7", "1", "4"}));
+}
+
+// The list lays its texts out once and keeps them; they look as the style draws them, cut with
+// "..." where too long, selected or not, after items came and went and the list was made narrower.
+TEST_F(FormWindowTest, AListPaintsItsItemsAsTheStyleDoes) {
+    auto &f = app.show<FrmKinds>();
+    f.ListFiles.clear();
+    for (int i = 0; i < 12; ++i)
+        f.ListFiles.addItem("/music/albums/" + std::string(i % 5 == 3 ? 60 : 1, 'x') + "/song" +
+                            std::to_string(i) + ".lrc");
+    auto *files = widget<QListWidget>(f.ListFiles);
+    const auto painted = [&] {
+        files->doItemsLayout();
+        return files->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QStyledItemDelegate styled;
+    for (const int width : {3000, 1800}) {
+        SCOPED_TRACE(width);
+        f.ListFiles.move(f.ListFiles.left(), f.ListFiles.top(), width, f.ListFiles.height());
+        f.ListFiles.removeItem(0);
+        f.ListFiles.setListIndex(2);
+        const QImage ours = painted();
+        QAbstractItemDelegate *kept = files->itemDelegate();
+        files->setItemDelegate(&styled);
+        const QImage theStyles = painted();
+        files->setItemDelegate(kept);
+        EXPECT_TRUE(ours == theStyles);
+        EXPECT_FALSE(ours == QImage(ours.size(), ours.format())) << "nothing painted";
+    }
 }
 
 TEST_F(FormWindowTest, UserInputReachesTheHandlers) {

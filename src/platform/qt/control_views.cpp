@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 
@@ -562,6 +565,72 @@ private:
     bool shownGraphical_ = false;
 };
 
+// Paints a list's items with their texts laid out once and kept: the style draws an item without
+// its text (background, focus) and the text, cut with "..." where it is too long as the style cuts
+// it, goes over it. The style itself lays each text out four times on every paint,
+// which made a list that changes after each file of a batch run cost more than the conversions.
+class ListItemPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        // The few selected items as the style paints them: its light text over the highlight
+        // comes out a shade softer than the same text drawn here.
+        if (option.state & QStyle::State_Selected)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget *widget = item.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        // Where the style puts the text: its margin in from each side, centred from top to bottom.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = item.rect.adjusted(margin, 0, -margin, 0);
+        const QStaticText &shown = laidOut(text, item, room.width());
+        const QPalette::ColorGroup group =
+            !(item.state & QStyle::State_Enabled)  ? QPalette::Disabled
+            : !(item.state & QStyle::State_Active) ? QPalette::Inactive
+                                                   : QPalette::Normal;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, QPalette::Text));
+        painter->setClipRect(room, Qt::IntersectClip);
+        painter->drawStaticText(
+            QPointF(room.left(), room.top() + (room.height() - shown.size().height()) / 2), shown);
+        painter->restore();
+    }
+
+private:
+    struct Shown {
+        QFont font;
+        int width = 0;
+        QStaticText text;
+    };
+
+    // The text as it shows in that font and width, laid out the first time it is asked for.
+    const QStaticText &laidOut(const QString &text, const QStyleOptionViewItem &item,
+                               int width) const {
+        // Enough for the items a list shows and those that scroll in; more are laid out anew.
+        constexpr qsizetype kKept = 4096;
+        auto found = kept_.find(text);
+        if (found == kept_.end() || found->font != item.font || found->width != width) {
+            if (kept_.size() >= kKept)
+                kept_.clear();
+            QStaticText shown(item.fontMetrics.elidedText(text, item.textElideMode, width));
+            shown.setTextFormat(Qt::PlainText);
+            shown.setPerformanceHint(QStaticText::AggressiveCaching);
+            shown.prepare(QTransform(), item.font);
+            found = kept_.insert(text, {item.font, width, shown});
+        }
+        return found->text;
+    }
+
+    mutable QHash<QString, Shown> kept_;
+};
+
 class ListBoxWidget : public ControlWidget {
 public:
     ListBoxWidget(ListBox &list, FormWindow &window) : ControlWidget(list, window), list_(list) {
@@ -569,6 +638,7 @@ public:
         // Every item is one line in the list's font: the list lays itself out from the size of
         // one item instead of measuring each text again whenever an item comes or goes.
         view_->setUniformItemSizes(true);
+        view_->setItemDelegate(new ListItemPainter(view_));
         setWidget(view_);
         connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (control_ && list_.multiSelect() == MultiSelect::None && row != list_.listIndex())
