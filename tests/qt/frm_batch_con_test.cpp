@@ -75,8 +75,7 @@ TEST(BatchConvertOnQt, OpensFromTheMainWindowAndConvertsFilesThroughItsWidgets) 
         auto *files = qobject_cast<QFileDialog *>(shown);
         ASSERT_NE(files, nullptr);
         files->setDirectory(QString::fromStdString(lyrics.string()));
-        files->selectFile("\"a.lrc\" \"b.lrc\"");
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, "\"a.lrc\" \"b.lrc\"");
     });
     press(w->CmdOpen);
     auto *list = qobject_cast<QListWidget *>(widgetOf(w->ListIn));

@@ -80,8 +80,7 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     whenDialogShows([&](QWidget *shown) {
         auto *files = qobject_cast<QFileDialog *>(shown);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(wav));
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, QString::fromStdString(wav));
     });
     press(w.CmdOpenMedia);
     EXPECT_TRUE(widgetOf(w.CmdAdd)->isVisible());
@@ -122,9 +121,8 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     whenDialogShows([&](QWidget *shown) {
         auto *files = qobject_cast<QFileDialog *>(shown);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(srt.string()));
         answerNextMessage(saved);
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, QString::fromStdString(srt.string()));
     });
     press(w.CmdFinish);
     EXPECT_EQ(saved.toStdString(), "Save successfully!");
@@ -153,8 +151,7 @@ TEST(SrtMakerOnQt, StopHoldsThePlayer) {
     whenDialogShows([&](QWidget *shown) {
         auto *files = qobject_cast<QFileDialog *>(shown);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(wav));
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, QString::fromStdString(wav));
     });
     press(w.CmdOpenMedia);
     press(w.CmdStart);

@@ -45,7 +45,6 @@ void chooseInNextFileDialog(const fs::path &path, QString *messageAfter = nullpt
     whenDialogShows([path, messageAfter](QWidget *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(path.string()));
         if (messageAfter)
             whenDialogShows([messageAfter](QWidget *next) {
                 auto *box = qobject_cast<QMessageBox *>(next);
@@ -53,7 +52,7 @@ void chooseInNextFileDialog(const fs::path &path, QString *messageAfter = nullpt
                 *messageAfter = box->text();
                 box->buttons().front()->click();
             });
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, QString::fromStdString(path.string()));
     });
 }
 

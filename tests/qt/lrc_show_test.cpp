@@ -43,14 +43,13 @@ void chooseFileThenYes(const fs::path &path, QString *question) {
     whenDialogShows([path, question](QWidget *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(path.string()));
         whenDialogShows([question](QWidget *next) {
             auto *box = qobject_cast<QMessageBox *>(next);
             ASSERT_NE(box, nullptr);
             *question = box->text();
             box->button(QMessageBox::Yes)->click();
         });
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, QString::fromStdString(path.string()));
     });
 }
 

@@ -7,7 +7,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,13 +121,12 @@ TEST_F(QtBackendTest, SaveDialogTakesAnExistingFileWithoutAskingAndShowsTheFilte
         ASSERT_NE(files, nullptr);
         filters = files->nameFilters();
         selected = files->selectedNameFilter();
-        files->selectFile(existing);
         whenDialogShows([&](QWidget *question) {
             asked = question != files;
             if (auto *box = qobject_cast<QMessageBox *>(question))
                 box->button(QMessageBox::Yes)->click();
         });
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, existing);
     });
     EXPECT_EQ(backend.saveDialog(nullptr, dialog), existing.toStdString());
     EXPECT_FALSE(asked);
@@ -146,8 +144,7 @@ TEST_F(QtBackendTest, OpenDialogMayTakeANameNotOnDiskYet) {
         auto *files = qobject_cast<QFileDialog *>(shown);
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->windowTitle().toStdString(), "Open");
-        files->selectFile(fresh);
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, fresh);
     });
     FileDialog dialog;
     dialog.title = "Open";
@@ -232,11 +229,7 @@ TEST_F(QtBackendTest, FileDialogsOpenWhereTheirFileIs) {
     whenDialogShows([&](QWidget *shown) {
         auto *files = qobject_cast<QFileDialog *>(shown);
         ASSERT_NE(files, nullptr);
-        // Typed, as selectFile() leaves a name box that has the focus alone.
-        auto *name = files->findChild<QLineEdit *>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(songs + "/new.srt");
-        QMetaObject::invokeMethod(files, "accept");
+        testing::chooseInFileDialog(files, songs + "/new.srt");
     });
     FileDialog save;
     save.initialDir = songs.toStdString();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -64,6 +66,16 @@ inline void whenDialogShows(std::function<void(QWidget *)> act) {
         }
     });
     poll->start(10);
+}
+
+// Chooses the path in a file dialog as a user does, by typing it into the name box.
+// QFileDialog::selectFile() leaves the box alone while it has the focus, which a dialog just shown
+// gives it as soon as its window becomes active: the dialog would then be accepted with no name.
+inline void chooseInFileDialog(QFileDialog *files, const QString &path) {
+    auto *name = files->findChild<QLineEdit *>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    QMetaObject::invokeMethod(files, "accept");
 }
 
 } // namespace sorvanta::testing
