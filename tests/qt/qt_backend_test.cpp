@@ -121,7 +121,8 @@ TEST_F(QtBackendTest, SaveDialogTakesAnExistingFileWithoutAskingAndShowsTheFilte
         ASSERT_NE(files, nullptr);
         filters = files->nameFilters();
         selected = files->selectedNameFilter();
-        whenDialogShows([&](QWidget *question) {
+        // The dialog outlives this handler's locals: the pointer goes by value.
+        whenDialogShows([&asked, files](QWidget *question) {
             asked = question != files;
             if (auto *box = qobject_cast<QMessageBox *>(question))
                 box->button(QMessageBox::Yes)->click();

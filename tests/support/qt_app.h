@@ -54,10 +54,25 @@ inline void runEvents(int ms) {
     waitFor([] { return false; }, ms);
 }
 
-// Works the next modal dialog as a user would, once it is up. The application owns the poll, so
-// that one still waiting for a dialog that never came goes with it.
+// The owner of the polls for dialogs; one still waiting when its test ends goes with the test, so
+// that it never acts on a later test's dialog or on the ended test's variables.
+inline QObject &dialogPolls() {
+    static QObject *owner = new QObject(QCoreApplication::instance());
+    return *owner;
+}
+
+class DialogPollsEndWithTheirTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { qDeleteAll(dialogPolls().children()); }
+};
+
+inline const bool dialogPollsEnd = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DialogPollsEndWithTheirTest);
+    return true;
+}();
+
+// Works the next modal dialog as a user would, once it is up.
 inline void whenDialogShows(std::function<void(QWidget *)> act) {
-    auto *poll = new QTimer(QCoreApplication::instance());
+    auto *poll = new QTimer(&dialogPolls());
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {
             poll->deleteLater();

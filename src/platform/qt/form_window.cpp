@@ -43,11 +43,15 @@ FormWindow::FormWindow(Form &form, QtBackend &backend)
     for (Property what :
          {Property::Style, Property::Text, Property::BackColor, Property::Picture, Property::Busy})
         changed(what);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { focusMoved(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
-FormWindow::~FormWindow() = default;
+// The focus moves while the widget's own destructor takes its children away, after this part of
+// the window is gone: the watch ends first.
+FormWindow::~FormWindow() {
+    disconnect(focusWatch_);
+}
 
 QWidget *FormWindow::containerWidget(const Frame *frame) const {
     if (ControlWidget *c = controlWidget(frame); c && c->widget())

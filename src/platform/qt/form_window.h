@@ -56,6 +56,7 @@ private:
     void reportClientSize();
     void reportFrame();
     void focusMoved(QWidget *now);
+    QMetaObject::Connection focusWatch_;
 
     Form *form_;
     QtBackend &backend_;
