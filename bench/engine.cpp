@@ -71,14 +71,18 @@ struct Target {
     std::function<void(Engine &, const std::filesystem::path &)> write;
 };
 
+// The folder of this run's files, removed with them when the program ends.
 const std::filesystem::path &folder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("sorvanta-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("sorvanta-bench-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } dir;
+    return dir.path;
 }
 
 std::filesystem::path put(const std::string &name, const std::string &content) {
