@@ -149,6 +149,12 @@ LineReader::LineReader(std::string text, LineEnds ends) : text_(std::move(text))
         pos_ = Utf8Bom.size();
 }
 
+LineReader LineReader::ofTypedText(std::string text) {
+    LineReader reader(std::move(text));
+    reader.pos_ = 0;
+    return reader;
+}
+
 std::size_t LineReader::lineEnd(std::size_t from) const {
     const char *const begin = text_.data();
     const char *const end = begin + text_.size();

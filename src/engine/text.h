@@ -52,6 +52,9 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 class LineReader {
 public:
     explicit LineReader(std::string text, LineEnds ends = LineEnds::Any);
+    // Reads a text that no file gave, such as one typed into a box: only a file begins with a
+    // byte-order mark, so one at the start of this text is a character of its first line.
+    static LineReader ofTypedText(std::string text);
     // The next line without its end, valid until the reader is destroyed; false at the end.
     bool next(std::string_view &line);
     bool atEnd() const { return pos_ >= text_.size(); }

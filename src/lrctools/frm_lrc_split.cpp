@@ -132,7 +132,7 @@ void FrmLrcSplit::splitLines() {
         return;
     LblTip.setText("Converting...");
     if (!split(limit)) {
-        msgBox("Invalid LRC or Disk I/O Error", Icon::Exclamation);
+        msgBox(RunFailure, Icon::Exclamation);
         unload();
         return;
     }
