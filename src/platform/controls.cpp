@@ -250,6 +250,11 @@ bool Control::dropFiles(const std::vector<std::string> &paths) {
 
 // Label
 
+void Button::setDefault(bool isDefault) {
+    default_ = isDefault;
+    notify(Property::Style);
+}
+
 void Label::setTransparent(bool transparent) {
     transparent_ = transparent;
     notify(Property::Style);
@@ -257,6 +262,11 @@ void Label::setTransparent(bool transparent) {
 
 void Label::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
+    notify(Property::Style);
+}
+
+void Label::setShrinkToFit(bool shrink) {
+    shrinkToFit_ = shrink;
     notify(Property::Style);
 }
 
