@@ -17,8 +17,8 @@ void chooseDisplayFont(Form &window, FontDialog &dialog, const Label &current,
                        std::initializer_list<Label *> lines) {
     const Font &shown = current.font();
     dialog.effects = true;
-    dialog.font = {.name = shown.name, .size = shown.size, .bold = shown.bold,
-                   .italic = shown.italic};
+    dialog.font = {
+        .name = shown.name, .size = shown.size, .bold = shown.bold, .italic = shown.italic};
     const std::optional<Font> chosen = window.chooseFont(dialog);
     if (!chosen)
         return;

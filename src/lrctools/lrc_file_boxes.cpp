@@ -2,8 +2,8 @@
 
 #include "common/same_file.h"
 #include "engine/text.h"
+#include "options/frm_options.h"
 #include "platform/app.h"
-#include "shell/frm_options.h"
 
 #include <fstream>
 

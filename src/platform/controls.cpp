@@ -8,10 +8,14 @@ namespace sorvanta {
 
 namespace {
 
-int characterCount(std::string_view s) { return static_cast<int>(charCount(s)); }
+int characterCount(std::string_view s) {
+    return static_cast<int>(charCount(s));
+}
 
 // Byte offset of the character at a 0-based position; the end when past it.
-std::size_t offsetOf(std::string_view s, int position) { return byteOffset(s, position + 1); }
+std::size_t offsetOf(std::string_view s, int position) {
+    return byteOffset(s, position + 1);
+}
 
 // The code point of one character; a byte that starts no valid sequence passes as its own value.
 int codePoint(std::string_view character) {

@@ -376,8 +376,7 @@ private:
             return f;
         };
         const auto fits = [&](double points, bool wrap) {
-            const QRectF needed =
-                QFontMetricsF(at(points)).boundingRect(room, flags(wrap), text());
+            const QRectF needed = QFontMetricsF(at(points)).boundingRect(room, flags(wrap), text());
             constexpr double kSlack = 0.01;
             return needed.width() <= room.width() + kSlack &&
                    needed.height() <= room.height() + kSlack;
