@@ -338,7 +338,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override {
-        if (!shrink_ || text().isEmpty()) {
+        // A font sized in pixels has no point size to shrink from.
+        if (!shrink_ || text().isEmpty() || font().pointSizeF() <= 0) {
             QLabel::paintEvent(event);
             return;
         }
