@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Sorvanta needs
-# (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial,
+# (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial, WenQuanYi Micro Hei
+# shows Japanese, Chinese and Korean lines,
 # x11-utils lets bench/startup.sh see the main window appear, gstreamer1.0-tools makes the short
 # video that the timing window's Qt test plays, libclang-rt-dev holds the runtimes of
 # the sanitizers and of libFuzzer, which clang only recommends).
@@ -13,7 +14,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils xvfb xauth xdg-utils imagemagick time
-  xchm fonts-liberation x11-utils
+  xchm fonts-liberation fonts-wqy-microhei x11-utils
 )
 
 missing=()
