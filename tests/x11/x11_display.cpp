@@ -43,6 +43,9 @@ void X11Environment::SetUp() {
     ASSERT_FALSE(display.empty()) << "Xvfb did not start; scripts/setup.sh installs it";
     setenv("DISPLAY", (":" + display).c_str(), 1);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Windows drawn without OpenGL: these tests are about the keyboard, and the GL driver that Qt
+    // loads and unloads again keeps allocations that the leak checker can no longer name.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     static int argc = 1;
     static char name[] = "test_x11";
