@@ -1,6 +1,5 @@
 #include "common/hotkeys.h"
 #include "makers/frm_srt_make_2.h"
-#include "platform/qt/qt_backend.h"
 #include "support/qt_events.h"
 #include "support/qt_windows.h"
 #include "x11/other_program.h"
@@ -10,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -74,15 +72,29 @@ public:
     void mark(const std::string &key) { marks.push_back(key + "@" + std::to_string(polls)); }
 };
 
-TEST(HotkeysOnX11, SrtMakerMarksWithF9AndF10WhileAnotherProgramHasTheFocus) {
+// The program with a folder of its own, and another program beside it on the display.
+class HotkeysOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    template <class F> F &show() {
+        F &w = app.show<F>();
+        EXPECT_TRUE(waitFor([&] { return shown(w); }));
+        return w;
+    }
+    // Gives the focus to the other program's window; false when the program keeps it.
+    bool focusOtherProgram() {
+        other.takeFocus();
+        return waitFor([] { return !programHasTheFocus(); });
+    }
+
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    FolderQtApp app(folder.path().toStdString());
-    FrmSrtMake_2 &w = app.show<FrmSrtMake_2>();
-    ASSERT_TRUE(waitFor([&] { return shown(w); }));
+    FolderQtApp app{folder.path().toStdString()};
     OtherProgram other;
-    other.takeFocus();
-    ASSERT_TRUE(waitFor([] { return !programHasTheFocus(); }));
+};
+
+TEST_F(HotkeysOnX11, SrtMakerMarksWithF9AndF10WhileAnotherProgramHasTheFocus) {
+    FrmSrtMake_2 &w = show<FrmSrtMake_2>();
+    ASSERT_TRUE(focusOtherProgram());
 
     // Each key held over a few polls marks; the other program keeps the focus throughout.
     w.TxtStart.setText("");
@@ -108,13 +120,8 @@ TEST(HotkeysOnX11, SrtMakerMarksWithF9AndF10WhileAnotherProgramHasTheFocus) {
     EXPECT_TRUE(other.hasFocus());
 }
 
-TEST(HotkeysOnX11, TapsBetweenTwoPollsCountOnceWhereverTheFocusIs) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    FolderQtApp app(folder.path().toStdString());
-    FrmPolls &w = app.show<FrmPolls>();
-    ASSERT_TRUE(waitFor([&] { return shown(w); }));
-    OtherProgram other;
+TEST_F(HotkeysOnX11, TapsBetweenTwoPollsCountOnceWhereverTheFocusIs) {
+    FrmPolls &w = show<FrmPolls>();
 
     // A button, the video area, every widget that shows inside it, and another program's window
     // (none of the program's widgets).
@@ -128,12 +135,7 @@ TEST(HotkeysOnX11, TapsBetweenTwoPollsCountOnceWhereverTheFocusIs) {
     targets.push_back(nullptr);
     for (QWidget *target : targets) {
         SCOPED_TRACE(target ? target->metaObject()->className() : "another program");
-        if (target) {
-            ASSERT_TRUE(focus(target));
-        } else {
-            other.takeFocus();
-            ASSERT_TRUE(waitFor([] { return !programHasTheFocus(); }));
-        }
+        ASSERT_TRUE(target ? focus(target) : focusOtherProgram());
         for (const std::vector<int> &tapped :
              {std::vector<int>{keys::F9}, std::vector<int>{keys::F9, keys::F10}}) {
             w.marks.clear();
@@ -156,50 +158,40 @@ TEST(HotkeysOnX11, TapsBetweenTwoPollsCountOnceWhereverTheFocusIs) {
     w.unload();
 }
 
-TEST(HotkeysOnX11, AKeyHeldOverFivePollsMarksAtEachOfThem) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    FolderQtApp app(folder.path().toStdString());
-    FrmPolls &w = app.show<FrmPolls>();
-    ASSERT_TRUE(waitFor([&] { return shown(w); }));
-    OtherProgram other;
+TEST_F(HotkeysOnX11, AKeyHeldOverFivePollsMarksAtEachOfThem) {
+    FrmPolls &w = show<FrmPolls>();
 
     for (const bool programFocused : {true, false}) {
         SCOPED_TRACE(programFocused ? "the program has the focus" : "another program has it");
-        if (programFocused) {
-            ASSERT_TRUE(focus(widgetOf(w.MediaPlayer1)));
-        } else {
-            other.takeFocus();
-        }
-        ASSERT_TRUE(waitFor([&] { return programHasTheFocus() == programFocused; }));
+        ASSERT_TRUE(programFocused ? focus(widgetOf(w.MediaPlayer1)) : focusOtherProgram());
         runEvents(kSomePollsMs);
         w.marks.clear();
-        // Held from just after one poll to just after the fifth after it.
+        // Held from just after one poll to just after the fifth after it (or a later one, when
+        // the machine is slow to let the test go on).
         other.key(keys::F9, true);
         const int pressedAt = w.polls;
-        ASSERT_TRUE(waitFor([&] { return w.polls == pressedAt + 5; }));
+        ASSERT_TRUE(waitFor([&] { return w.polls >= pressedAt + 5; }));
         other.key(keys::F9, false);
+        const int releasedAt = w.polls;
         runEvents(kSomePollsMs);
         std::vector<std::string> expected;
-        for (int poll = pressedAt + 1; poll <= pressedAt + 5; ++poll)
+        for (int poll = pressedAt + 1; poll <= releasedAt; ++poll)
             expected.push_back("F9@" + std::to_string(poll));
         EXPECT_EQ(w.marks, expected);
     }
     w.unload();
 }
 
-TEST(HotkeysOnX11, AFunctionKeyMovedToAnotherKeyActsFromThere) {
-    QtBackend backend;
-    OtherProgram other;
-    other.takeFocus();
+TEST_F(HotkeysOnX11, AFunctionKeyMovedToAnotherKeyActsFromThere) {
+    ASSERT_TRUE(focusOtherProgram());
     // The mapping as it was is read by now.
-    EXPECT_FALSE(backend.isKeyDown(keys::F9));
+    EXPECT_FALSE(app.isKeyDown(keys::F9));
     other.moveKey(keys::F9);
     other.key(keys::F9, true);
-    EXPECT_TRUE(waitFor([&] { return backend.isKeyDown(keys::F9); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return app.isKeyDown(keys::F9); }, 5000));
     other.key(keys::F9, false);
-    EXPECT_FALSE(backend.isKeyDown(keys::F9));
-    EXPECT_FALSE(backend.isKeyDown(keys::F10));
+    EXPECT_FALSE(app.isKeyDown(keys::F9));
+    EXPECT_FALSE(app.isKeyDown(keys::F10));
 }
 
 } // namespace
