@@ -37,8 +37,8 @@ OtherProgram::OtherProgram() : parts_(std::make_unique<Parts>()) {
     if (!parts_->display)
         throw std::runtime_error("the test's display is not open");
     Display *display = parts_->display;
-    parts_->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 300, 200,
-                                         0, 0, WhitePixel(display, DefaultScreen(display)));
+    parts_->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 300, 200, 0,
+                                         0, WhitePixel(display, DefaultScreen(display)));
     XStoreName(display, parts_->window, "Another program");
     XSync(display, False);
 }
@@ -66,9 +66,8 @@ bool OtherProgram::hasFocus() const {
 void OtherProgram::key(int keyCode, bool down) {
     Display *display = parts_->display;
     auto moved = parts_->moved.find(keyCode);
-    const KeyCode code = moved != parts_->moved.end()
-                             ? moved->second
-                             : XKeysymToKeycode(display, symbolOf(keyCode));
+    const KeyCode code =
+        moved != parts_->moved.end() ? moved->second : XKeysymToKeycode(display, symbolOf(keyCode));
     ASSERT_NE(code, 0) << "no key gives key code " << keyCode;
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     XSync(display, False);

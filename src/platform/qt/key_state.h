@@ -12,9 +12,9 @@ namespace sorvanta {
 // Whether a key is down, for the hotkey polls. On X11 the server's keyboard tells, whichever window
 // has the focus, another program's too. Elsewhere (a Wayland session, off screen) the program's own
 // key events do, so the keys act only while one of its windows has the focus, and every key is
-// forgotten when the program loses it, since a key let go elsewhere sends no release here; installed
-// on the application, it hears them whichever widget has the focus, before that widget can take
-// them. A press heard that ended between two polls counts as down at the next poll, once.
+// forgotten when the program loses it, since a key let go elsewhere sends no release here;
+// installed on the application, it hears them whichever widget has the focus, before that widget
+// can take them. A press heard that ended between two polls counts as down at the next poll, once.
 class KeyStateTracker : public QObject {
     Q_OBJECT
 public:

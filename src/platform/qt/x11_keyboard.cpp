@@ -49,8 +49,8 @@ std::uint8_t selectRawKeyEvents(xcb_connection_t *connection) {
 } // namespace
 
 std::unique_ptr<X11Keyboard> X11Keyboard::ofApplication() {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return nullptr;
     return std::make_unique<X11Keyboard>(x11->connection());
