@@ -4,10 +4,10 @@
 
 namespace sorvanta {
 
-// What the program's own key events tell the hotkey polls. A poll asks whether a key is down at
-// that moment; a press that begins and ends between two polls would then be lost, so a press that
-// no poll found down and that ended counts as down at the next poll, once. Key codes as in
-// platform/types.h.
+// What the presses and releases of keys that the program hears tell the hotkey polls. A poll asks
+// whether a key is down at that moment; a press that begins and ends between two polls would then
+// be lost, so a press that no poll found down and that ended counts as down at the next poll, once.
+// Key codes as in platform/types.h.
 class KeyPresses {
 public:
     void press(int keyCode);
@@ -15,7 +15,7 @@ public:
     // The program lost the focus and will hear no release of the keys held now: they count as
     // released, so that a press no poll found yet still counts once.
     void releaseAll();
-    // Held by the program's own events: pressed and not yet released.
+    // Heard pressed and not yet released.
     bool held(int keyCode) const;
     // One poll of the key, whose state at this moment is `downNow`: down when so, or when a press
     // that no poll found down has ended since the last poll (that press is used up).
