@@ -25,56 +25,57 @@ KeySym symbolOf(int keyCode) {
 
 } // namespace
 
-struct OtherProgram::Parts {
+struct OtherProgram::Client {
     Display *display = nullptr;
     Window window = 0;
     // Function keys moved to another key code.
     std::map<int, KeyCode> moved;
 };
 
-OtherProgram::OtherProgram() : parts_(std::make_unique<Parts>()) {
-    parts_->display = XOpenDisplay(nullptr);
-    if (!parts_->display)
+OtherProgram::OtherProgram() : client_(std::make_unique<Client>()) {
+    client_->display = XOpenDisplay(nullptr);
+    if (!client_->display)
         throw std::runtime_error("the test's display is not open");
-    Display *display = parts_->display;
-    parts_->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 300, 200, 0,
-                                         0, WhitePixel(display, DefaultScreen(display)));
-    XStoreName(display, parts_->window, "Another program");
+    Display *display = client_->display;
+    client_->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 300, 200,
+                                          0, 0, WhitePixel(display, DefaultScreen(display)));
+    XStoreName(display, client_->window, "Another program");
     XSync(display, False);
 }
 
 OtherProgram::~OtherProgram() {
-    XCloseDisplay(parts_->display);
+    XCloseDisplay(client_->display);
 }
 
 void OtherProgram::takeFocus() {
-    Display *display = parts_->display;
-    XMapRaised(display, parts_->window);
+    Display *display = client_->display;
+    XMapRaised(display, client_->window);
     // Without a window manager the window is mapped once the server has the request.
     XSync(display, False);
-    XSetInputFocus(display, parts_->window, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(display, client_->window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
 }
 
 bool OtherProgram::hasFocus() const {
     Window focus = 0;
     int revert = 0;
-    XGetInputFocus(parts_->display, &focus, &revert);
-    return focus == parts_->window;
+    XGetInputFocus(client_->display, &focus, &revert);
+    return focus == client_->window;
 }
 
 void OtherProgram::key(int keyCode, bool down) {
-    Display *display = parts_->display;
-    auto moved = parts_->moved.find(keyCode);
-    const KeyCode code =
-        moved != parts_->moved.end() ? moved->second : XKeysymToKeycode(display, symbolOf(keyCode));
+    Display *display = client_->display;
+    auto moved = client_->moved.find(keyCode);
+    const KeyCode code = moved != client_->moved.end()
+                             ? moved->second
+                             : XKeysymToKeycode(display, symbolOf(keyCode));
     ASSERT_NE(code, 0) << "no key gives key code " << keyCode;
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     XSync(display, False);
 }
 
 void OtherProgram::moveKey(int keyCode) {
-    Display *display = parts_->display;
+    Display *display = client_->display;
     const KeySym symbol = symbolOf(keyCode);
     int first = 0;
     int last = 0;
@@ -104,7 +105,7 @@ void OtherProgram::moveKey(int keyCode) {
         XChangeKeyboardMapping(display, code, perCode, row.data(), 1);
     }
     XSync(display, False);
-    parts_->moved[keyCode] = static_cast<KeyCode>(spare);
+    client_->moved[keyCode] = static_cast<KeyCode>(spare);
 }
 
 } // namespace sorvanta::testing

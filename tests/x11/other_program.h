@@ -23,8 +23,8 @@ public:
     void moveKey(int keyCode);
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Client;
+    std::unique_ptr<Client> client_;
 };
 
 } // namespace sorvanta::testing
