@@ -15,6 +15,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils xvfb xauth xdg-utils imagemagick time
   xchm fonts-liberation fonts-wqy-microhei x11-utils
+  # The F9/F10 hotkeys read the X server's keyboard through libxcb and its input extension; the X11
+  # tests press keys in a window of their own through Xlib and XTest.
+  libxcb1-dev libxcb-xinput-dev libx11-dev libxtst-dev
 )
 
 missing=()

@@ -10,8 +10,9 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-# The Qt tests draw off screen and play through GStreamer of their own accord. A test that hangs
-# fails after five minutes instead of holding the run.
+# The Qt tests draw off screen and play through GStreamer of their own accord; the X11 tests
+# (test_x11) start an Xvfb display of their own each, so that the keys they press reach no other
+# test. A test that hangs fails after five minutes instead of holding the run.
 ctest --test-dir "$build" --output-on-failure --timeout 300 --parallel "$(nproc)"
 
 # The sanitizer build holds the test programs and the fuzz targets (scripts/fuzz.sh).
