@@ -10,7 +10,7 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-# The Qt tests draw off screen and play through GStreamer of their own accord. A test that hangs
+# The Qt tests draw off screen and play through libmpv of their own accord. A test that hangs
 # fails after five minutes instead of holding the run.
 ctest --test-dir "$build" --output-on-failure --timeout 300 --parallel "$(nproc)"
 

@@ -11,8 +11,7 @@ extern "C" const char *__lsan_default_suppressions() {
            "leak:libfontconfig.so\n"
            "leak:libsrt-gnutls.so\n"
            "leak:libQt6Gui.so\n"
-           "leak:libqoffscreen.so\n"
-           "leak:libQt6Multimedia.so\n";
+           "leak:libqoffscreen.so\n";
 }
 
 extern "C" const char *__ubsan_default_options() {
