@@ -2,8 +2,9 @@
 # Installs every Debian package that building, running and testing Sorvanta needs
 # (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial,
 # x11-utils lets bench/startup.sh see the main window appear, gstreamer1.0-tools makes the short
-# video that the timing window's Qt test plays, libclang-rt-dev holds the runtimes of
-# the sanitizers and of libFuzzer, which clang only recommends).
+# video that the timing window's Qt test plays, pulseaudio is the sound server the player's tests
+# also run through, libclang-rt-dev holds the runtimes of the sanitizers and of libFuzzer, which
+# clang only recommends).
 # Does nothing when all of them are present already.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins libmpv-dev libgl1-mesa-dri
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  fp-utils xvfb xauth xdg-utils imagemagick time
+  fp-utils xvfb xauth xdg-utils imagemagick time pulseaudio
   xchm fonts-liberation x11-utils
 )
 

@@ -153,7 +153,7 @@ TEST_F(MediaPlayerTest, FileThatCannotBePlayedFailsInOpen) {
         const std::string path = dir_.filePath(c.name).toStdString();
         if (c.content)
             std::ofstream(path) << c.content;
-        player_.open(path);
+        EXPECT_THROW(player_.open(path), MediaError);
         EXPECT_FALSE(player_.failure().empty());
         EXPECT_THROW(player_.play(), MediaError);
         EXPECT_THROW(player_.pause(), MediaError);

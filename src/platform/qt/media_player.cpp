@@ -225,17 +225,22 @@ void QtMediaPlayer::open(const std::string &url) {
     failure_.clear();
     ++opens_;
     playback_ = Playback{};
+    // The window may close, or open another file, while this one loads.
+    QPointer<QtMediaPlayer> self(this);
+    const unsigned file = opens_;
+    load(url);
+    if (self && opens_ == file && !failure_.empty())
+        throw MediaError(failure_);
+}
+
+void QtMediaPlayer::load(const std::string &url) {
     const QFileInfo info(QString::fromStdString(url));
-    if (!info.isFile() || !info.isReadable()) {
-        fail("cannot open " + url);
-        return;
-    }
+    if (!info.isFile() || !info.isReadable())
+        return fail("cannot open " + url);
     if (!core_)
         makeCore();
-    if (!core_) {
-        fail("the player could not start");
-        return;
-    }
+    if (!core_)
+        return fail("the player could not start");
     // The view can draw once it has shown; until then the core plays the file without a picture.
     if (!videoAttached_) {
         videoAttached_ = video_->attach(core_);
@@ -246,10 +251,8 @@ void QtMediaPlayer::open(const std::string &url) {
     // An absolute path, so that no part of a file's name is taken for a protocol or an option.
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     const char *command[] = {"loadfile", path.constData(), "replace", nullptr};
-    if (mpv_command(core_, command) < 0) {
-        fail("cannot open " + url);
-        return;
-    }
+    if (mpv_command(core_, command) < 0)
+        return fail("cannot open " + url);
     std::int64_t entry = 0;
     mpv_get_property(core_, "playlist/0/id", MPV_FORMAT_INT64, &entry);
     entry_ = entry;

@@ -32,7 +32,8 @@ public:
     explicit QtMediaPlayer(QWidget *parent = nullptr);
     ~QtMediaPlayer() override;
 
-    // Opens the file and plays it; putting the same path again starts over.
+    // Opens the file and plays it; putting the same path again starts over. Throws MediaError when
+    // the file can't be played.
     void open(const std::string &url) override;
     const std::string &url() const { return url_; }
     void play() override;
@@ -78,6 +79,7 @@ private:
         bool jumped = true;
     };
 
+    void load(const std::string &url);
     void makeCore();
     void endCore();
     static void wakeUp(void *self);
