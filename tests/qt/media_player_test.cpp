@@ -148,6 +148,7 @@ TEST_F(MediaPlayerTest, FileThatCannotBePlayedFailsInOpen) {
     };
     for (const Case &c : {Case{"missing.wav", nullptr}, Case{"notes.wav", "just some text\r\n"},
                           Case{"song.mp3", "ID3 but no sound at all"}, Case{"empty.ogg", ""},
+                          Case{"lyrics.txt", "Line one of the song\r\nLine two\r\n"},
                           Case{"list.m3u", "#EXTM3U\r\ntone.wav\r\n"}}) {
         SCOPED_TRACE(c.name);
         const std::string path = dir_.filePath(c.name).toStdString();
