@@ -20,11 +20,9 @@ public:
         static int argc = 1;
         static char name[] = "test_qt";
         static char *argv[] = {name, nullptr};
-        // Off screen and through GStreamer, unless whoever runs the tests chose otherwise.
+        // Off screen, unless whoever runs the tests chose otherwise.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "gstreamer");
         app_ = new QApplication(argc, argv);
     }
     void TearDown() override { delete app_; }
