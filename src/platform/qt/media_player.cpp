@@ -358,11 +358,14 @@ double QtMediaPlayer::reading() const {
 }
 
 double QtMediaPlayer::position() const {
-    if (!playable())
+    // No position until the file has loaded: a window's timer that runs while open waits would take
+    // a change from -1 to 0 for playback the user started (pinned by SrtMakerOnQt.FromTheEditors-
+    // NextToTheSavedFileWithF9AndF10OnAWav, which runs many at a time).
+    if (!playable() || !playback_.loaded)
         return -1.0;
     Playback &p = playback_;
-    if (p.paused || !p.loaded)
-        return p.held ? *p.held : p.loaded ? reading() : 0.0;
+    if (p.paused)
+        return p.held ? *p.held : reading();
     const Clock::time_point now = Clock::now();
     // While a seek goes on, the clock runs from its target.
     if (!p.seeking) {

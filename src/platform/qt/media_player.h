@@ -39,7 +39,7 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
-    // -1 while nothing is open or the file failed, 0 once playback has reached the end.
+    // -1 while nothing is open, the file loads or has failed; 0 once playback has reached the end.
     double position() const override;
     // Exact to the sample or frame; below 0 means 0, past the end ends playback.
     void setPosition(double seconds) override;
