@@ -228,8 +228,12 @@ void QtMediaPlayer::open(const std::string &url) {
     // The window may close, or open another file, while this one loads.
     QPointer<QtMediaPlayer> self(this);
     const unsigned file = opens_;
+    opening_ = true;
     load(url);
-    if (self && opens_ == file && !failure_.empty())
+    if (!self || opens_ != file)
+        return;
+    opening_ = false;
+    if (!failure_.empty())
         throw MediaError(failure_);
 }
 
@@ -358,10 +362,10 @@ double QtMediaPlayer::reading() const {
 }
 
 double QtMediaPlayer::position() const {
-    // No position until the file has loaded: a window's timer that runs while open waits would take
+    // No position until open has returned: a window's timer that runs while open waits would take
     // a change from -1 to 0 for playback the user started (pinned by SrtMakerOnQt.FromTheEditors-
     // NextToTheSavedFileWithF9AndF10OnAWav, which runs many at a time).
-    if (!playable() || !playback_.loaded)
+    if (!playable() || !playback_.loaded || opening_)
         return -1.0;
     Playback &p = playback_;
     if (p.paused)

@@ -113,6 +113,8 @@ private:
     long long entry_ = 0;
     // Counts the files opened, so that a wait for one file ends when another takes its place.
     unsigned opens_ = 0;
+    // Open is waiting for the file to load.
+    bool opening_ = false;
     mutable Playback playback_;
     double rate_ = 1.0;
 };
