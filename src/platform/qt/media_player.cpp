@@ -18,6 +18,8 @@
 
 #include <mpv/client.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +87,15 @@ QtMediaPlayer::QtMediaPlayer(QWidget *parent)
     connect(stopButton_, &QToolButton::clicked, this, &QtMediaPlayer::stop);
     connect(slider_, &QSlider::sliderMoved, this,
             [this](int ms) { setPosition(static_cast<double>(ms) / 1000.0); });
+    // A view that could not draw when the file opened draws its video from when it can.
+    video_->drawing = [this] {
+        if (!core_)
+            return;
+        videoAttached_ = true;
+        mpv_set_property_string(core_, "vo", "libmpv");
+        const char *reload[] = {"video-reload", nullptr};
+        mpv_command(core_, reload);
+    };
     barClock_->setInterval(kBarIntervalMs);
     connect(barClock_, &QTimer::timeout, this, &QtMediaPlayer::showState);
     showState();
@@ -142,6 +153,9 @@ void QtMediaPlayer::endCore() {
     mpv_set_wakeup_callback(core_, nullptr, nullptr);
     mpv_terminate_destroy(core_);
     core_ = nullptr;
+    // The core's decoding threads each kept an arena of the allocator; what they freed goes back to
+    // the system now, not when some later allocation happens to reuse it.
+    malloc_trim(0);
 }
 
 void QtMediaPlayer::wakeUp(void *self) {

@@ -150,25 +150,12 @@ public:
 
     bool attach(mpv_handle *core) override {
         detach();
-        if (!isValid())
-            return false;
-        makeCurrent();
-        mpv_opengl_init_params gl{&glFunction, nullptr};
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-            {MPV_RENDER_PARAM_INVALID, nullptr}};
-        const bool made = mpv_render_context_create(&renderer_, core, params) >= 0;
-        doneCurrent();
-        if (!made) {
-            renderer_ = nullptr;
-            return false;
-        }
-        mpv_render_context_set_update_callback(renderer_, &GlVideoView::frameReady, this);
-        return true;
+        core_ = core;
+        return create();
     }
 
     void detach() override {
+        core_ = nullptr;
         if (!renderer_)
             return;
         makeCurrent();
@@ -179,6 +166,12 @@ public:
     }
 
 protected:
+    // A player that opened its file before the widget first showed draws from now on.
+    void initializeGL() override {
+        if (core_ && !renderer_ && create() && drawing)
+            drawing();
+    }
+
     void paintGL() override {
         if (!renderer_) {
             QOpenGLContext::currentContext()->functions()->glClearColor(0, 0, 0, 1);
@@ -196,6 +189,25 @@ protected:
     }
 
 private:
+    bool create() {
+        if (!isValid())
+            return false;
+        makeCurrent();
+        mpv_opengl_init_params gl{&glFunction, nullptr};
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+            {MPV_RENDER_PARAM_INVALID, nullptr}};
+        const bool made = mpv_render_context_create(&renderer_, core_, params) >= 0;
+        doneCurrent();
+        if (!made) {
+            renderer_ = nullptr;
+            return false;
+        }
+        mpv_render_context_set_update_callback(renderer_, &GlVideoView::frameReady, this);
+        return true;
+    }
+
     static void frameReady(void *self) {
         auto *view = static_cast<GlVideoView *>(self);
         view->requests_.request(view, [view] { view->take(); });
@@ -213,6 +225,7 @@ private:
         doneCurrent();
     }
 
+    mpv_handle *core_ = nullptr;
     mpv_render_context *renderer_ = nullptr;
     FrameRequests requests_;
 };

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 struct mpv_handle;
@@ -15,8 +16,10 @@ public:
     virtual ~VideoView() = default;
     virtual QWidget *widget() = 0;
     // Draws the core's video from now on. False while the view can't draw yet (OpenGL before its
-    // widget has first been shown): the core then plays without a picture.
+    // widget has first been shown): the core then plays without a picture, and the view calls
+    // drawing once it can draw.
     virtual bool attach(mpv_handle *core) = 0;
+    std::function<void()> drawing;
     // Lets go of the core's renderer; comes before the core ends.
     virtual void detach() = 0;
 };
