@@ -115,8 +115,9 @@ void QtMediaPlayer::makeCore() {
     core_ = mpv_create();
     if (!core_)
         return;
-    // Every sound output the library has, in its own order, and none when none opens, so that the
-    // clock runs all the same on a machine without sound.
+    // The desktop's sound server (PipeWire answers as PulseAudio too), else the sound card, else
+    // none, so that the clock runs all the same on a machine without sound.
+    setOption(core_, "ao", "pulse,alsa");
     setOption(core_, "audio-fallback-to-null", "yes");
     setOption(core_, "hr-seek", "yes");
     // At the end the file stays loaded, so that play starts it over without loading it again.
