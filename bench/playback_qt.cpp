@@ -179,12 +179,4 @@ BENCHMARK(VideoWindowOpenedAndClosed)->Arg(4)->Iterations(1)->Unit(benchmark::kS
 } // namespace
 } // namespace sorvanta
 
-int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "qt_bench_main.h"

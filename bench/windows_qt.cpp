@@ -123,13 +123,4 @@ BENCHMARK(BatchWindowOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 } // namespace sorvanta
 
-// The benchmarks run inside one application, off screen unless QT_QPA_PLATFORM says otherwise.
-int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "qt_bench_main.h"

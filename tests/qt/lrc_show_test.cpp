@@ -38,6 +38,13 @@ QString textOf(const Label &label) {
     return shown ? shown->text() : QString();
 }
 
+// Clicks LRC Show in the main window; the window once it shows, else null.
+FrmLrcShow *showFromMain(FolderQtApp &app, FrmMain &main) {
+    press(main.CmdLrcShow);
+    FrmLrcShow *w = app.find<FrmLrcShow>();
+    return w && waitFor([&] { return shown(*w); }) ? w : nullptr;
+}
+
 // Chooses the file in the next file dialog and answers Yes to the question that follows it.
 void chooseFileThenYes(const fs::path &path, QString *question) {
     whenDialogShows([path, question](QWidget *dialog) {
@@ -75,10 +82,8 @@ TEST(LrcShowOnQt, ShowsTheLinesOfALyricsFileAlongWithItsAudio) {
 
     FolderQtApp app(folder.string());
     FrmMain &main = app.show<FrmMain>();
-    press(main.CmdLrcShow);
-    FrmLrcShow *w = app.find<FrmLrcShow>();
+    FrmLrcShow *w = showFromMain(app, main);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(waitFor([&] { return shown(*w); }));
     EXPECT_FALSE(shown(main));
     EXPECT_EQ(textOf(w->Label2), "Please select an lyrics file");
 
@@ -137,10 +142,8 @@ TEST(LrcShowOnQt, AnUnplayablePartnerSaysSoAtStart) {
 
     FolderQtApp app(folder.string());
     FrmMain &main = app.show<FrmMain>();
-    press(main.CmdLrcShow);
-    FrmLrcShow *w = app.find<FrmLrcShow>();
+    FrmLrcShow *w = showFromMain(app, main);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(waitFor([&] { return shown(*w); }));
     QString question;
     chooseFileThenYes(lrc, &question);
     press(w->CmdOpenLrc);
