@@ -62,17 +62,36 @@ double residentMegabytes() {
 class Media {
 public:
     Media() {
-        song = make("song.ogg", {"audiotestsrc", "num-buffers=1300", "samplesperbuffer=1024",
-                                 "wave=sine", "!", "audio/x-raw,rate=44100,channels=2", "!",
-                                 "audioconvert", "!", "vorbisenc", "!", "oggmux", "!", "filesink",
-                                 "location=@"});
-        video = make("hd.webm",
-                     {"videotestsrc", "num-buffers=900", "pattern=ball", "!",
-                      "video/x-raw,width=1280,height=720,framerate=30/1", "!", "vp8enc",
-                      "deadline=1", "target-bitrate=2000000", "!", "webmmux", "name=mux", "!",
-                      "filesink", "location=@", "audiotestsrc", "num-buffers=1300",
-                      "samplesperbuffer=1024", "!", "audio/x-raw,rate=44100,channels=2", "!",
-                      "audioconvert", "!", "vorbisenc", "!", "mux."});
+        song = make("song.ogg",
+                    {"audiotestsrc", "num-buffers=1300", "samplesperbuffer=1024", "wave=sine", "!",
+                     "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!", "vorbisenc",
+                     "!", "oggmux", "!", "filesink", "location=@"});
+        video = make("hd.webm", {"videotestsrc",
+                                 "num-buffers=900",
+                                 "pattern=ball",
+                                 "!",
+                                 "video/x-raw,width=1280,height=720,framerate=30/1",
+                                 "!",
+                                 "vp8enc",
+                                 "deadline=1",
+                                 "target-bitrate=2000000",
+                                 "!",
+                                 "webmmux",
+                                 "name=mux",
+                                 "!",
+                                 "filesink",
+                                 "location=@",
+                                 "audiotestsrc",
+                                 "num-buffers=1300",
+                                 "samplesperbuffer=1024",
+                                 "!",
+                                 "audio/x-raw,rate=44100,channels=2",
+                                 "!",
+                                 "audioconvert",
+                                 "!",
+                                 "vorbisenc",
+                                 "!",
+                                 "mux."});
     }
     std::string song;
     std::string video;

@@ -141,7 +141,8 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     step3.CmdFinish.click();
     EXPECT_EQ(app.messages.back(), "SRT File Saved!");
     EXPECT_TRUE(sameWithTimesNear(
-        readBytes(srt), "1\r\n" + srtTime(start) + " --> " + srtTime(end) + "\r\nHello\r\n\r\n", 0.05));
+        readBytes(srt), "1\r\n" + srtTime(start) + " --> " + srtTime(end) + "\r\nHello\r\n\r\n",
+        0.05));
     EXPECT_TRUE(shown(main));
     main.unload();
 }

@@ -60,7 +60,9 @@ inline ::testing::AssertionResult sameWithTimesNear(const std::string &written,
     const TimedText got = splitTimes(written);
     const TimedText want = splitTimes(expected);
     auto failure = [&] {
-        return ::testing::AssertionFailure() << "written:\n" << written << "\nexpected:\n" << expected;
+        return ::testing::AssertionFailure() << "written:\n"
+                                             << written << "\nexpected:\n"
+                                             << expected;
     };
     if (got.between != want.between)
         return failure() << "\n(the text around the times differs)";

@@ -110,8 +110,8 @@ private:
         const auto stride = static_cast<size_t>((size.width() * 4 + 63) / 64 * 64);
         if (frame_.size() != size) {
             pixels_.reset(static_cast<uchar *>(std::aligned_alloc(64, stride * size.height())));
-            frame_ = QImage(pixels_.get(), size.width(), size.height(), static_cast<qsizetype>(stride),
-                            QImage::Format_RGBX8888);
+            frame_ = QImage(pixels_.get(), size.width(), size.height(),
+                            static_cast<qsizetype>(stride), QImage::Format_RGBX8888);
             frame_.setDevicePixelRatio(devicePixelRatioF());
         }
         int target[2] = {size.width(), size.height()};
