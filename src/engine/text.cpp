@@ -215,9 +215,10 @@ bool LineReader::next(std::string_view &line) {
     // may have its LF in it.
     while (end == text_.size() || (text_[end] == '\r' && end + 1 == text_.size())) {
         const std::size_t searched = end - pos_;
-        if (!pull())
+        const bool arrived = pull();
+        end = lineEnd(pos_ + searched);
+        if (!arrived)
             break;
-        end = lineEnd(searched);
     }
     if (pos_ >= text_.size())
         return false;

@@ -158,7 +158,7 @@ private:
     // Bytes of the file, or nothing at its end or on a failure.
     std::string readPiece();
 
-    const Codec &codec_;
+    Codec codec_;
     int fd_ = -1;
     bool failed_ = false;
     Utf16 utf16_ = Utf16::None;
@@ -194,7 +194,7 @@ private:
     void discard();
 
     std::filesystem::path target_;
-    const Codec &codec_;
+    Codec codec_;
     int fd_ = -1;
     // The hidden file beside the target, when it could not be written unnamed.
     std::filesystem::path named_;

@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "engine/numbers.h"
 #include "platform/app.h"
+#include "shell/folder_lock.h"
 #include "shell/frm_main.h"
 #include "shell/frm_music.h"
 #include "shell/frm_options.h"
@@ -55,6 +56,12 @@ FrmStart::FrmStart() {
 void FrmStart::load() {
     Services &s = services();
     App &program = app();
+    // Before anything of the folder is read: the copy already running there owns it.
+    if (!lockProgramFolder(program)) {
+        msgBox("Sorvanta is already running from this folder.", Icon::Exclamation);
+        program.end();
+        return;
+    }
     setCaption("Sorvanta");
     LblTip.setText("Loading:");
     LblTip2.setText("User Configuration Files");
