@@ -123,11 +123,28 @@ std::optional<double> fieldValue(std::string_view line, TagFields fields, bool i
 }
 
 // A field of a time tag: "0" in front of a value below 10.
-std::string tagField(double value) {
-    const std::string digits = value == std::floor(value) && std::fabs(value) < 1e15
-                                   ? std::to_string(static_cast<long long>(value))
-                                   : shortestText(value);
-    return (value < 10 ? "0" : "") + digits;
+void appendTagField(std::string &out, double value) {
+    if (value < 10)
+        out += '0';
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char digits[24];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+        out.append(digits, written.ptr);
+    } else {
+        out += shortestText(value);
+    }
+}
+
+// The time tag, in a text short enough to need no memory of its own.
+void appendTimeTag(std::string &out, double minutes, double seconds, double hundredths) {
+    out += '[';
+    appendTagField(out, minutes);
+    out += ':';
+    appendTagField(out, seconds);
+    out += '.';
+    appendTagField(out, hundredths);
+    out += ']';
 }
 
 // The text start of a lyric line: the first character k from 2 on whose character k-1 is "]" and
@@ -154,12 +171,14 @@ bool expandTagLines(LineReader &lines, const TagExpansion &how,
     long count = 0;
     bool shortTags = false;
     long textStart = 0; // 0: none found yet
-    std::string prepared;
-    for (std::string_view text; lines.next(text);) {
+    std::string withBlank;
+    for (std::string_view prepared; lines.next(prepared);) {
         // A tag line without text gets the text " ".
-        prepared.assign(text);
-        if (!prepared.empty() && prepared.back() == ']')
-            prepared += ' ';
+        if (prepared.ends_with(']')) {
+            withBlank.assign(prepared);
+            withBlank += ' ';
+            prepared = withBlank;
+        }
         LineStart line(prepared);
         if (!line.is(1, "["))
             continue;
@@ -277,7 +296,9 @@ void sortTagEntries(std::vector<TagEntry> &entries) {
 }
 
 std::string timeTagOf(double minutes, double seconds, double hundredths) {
-    return "[" + tagField(minutes) + ":" + tagField(seconds) + "." + tagField(hundredths) + "]";
+    std::string tag;
+    appendTimeTag(tag, minutes, seconds, hundredths);
+    return tag;
 }
 
 void writeTaggedLine(LineWriter &out, double minutes, double seconds, double hundredths,

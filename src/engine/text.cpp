@@ -257,19 +257,27 @@ void LineWriter::lineReplaced(std::string_view s, std::string_view from, std::st
 }
 
 void LineWriter::line(std::string_view s) {
-    out_ += s;
+    add(s);
     out_ += "\r\n";
     spill();
 }
 
+// Pieces of about this size keep the writes few and the memory small.
+constexpr std::size_t SpillBytes = std::size_t{1} << 20;
+
 void LineWriter::add(std::string_view s) {
+    // A long text goes to the file as it stands, not through the gathered lines.
+    if (file_ && s.size() >= SpillBytes) {
+        file_->write(out_);
+        out_.clear();
+        file_->write(s);
+        return;
+    }
     out_ += s;
     spill();
 }
 
 void LineWriter::spill() {
-    // Pieces of about this size keep the writes few and the memory small.
-    constexpr std::size_t SpillBytes = std::size_t{1} << 20;
     if (file_ && out_.size() >= SpillBytes) {
         file_->write(out_);
         out_.clear();
@@ -503,45 +511,50 @@ TextFileLines::~TextFileLines() {
         ::close(fd_);
 }
 
-std::string TextFileLines::readPiece() {
+bool TextFileLines::readPiece(std::string &into) {
     constexpr std::size_t PieceBytes = std::size_t{256} << 10;
-    std::string piece;
     if (fd_ < 0)
-        return piece;
-    piece.resize(PieceBytes);
+        return false;
+    const std::size_t from = into.size();
+    into.resize(from + PieceBytes);
     ssize_t n;
     do
-        n = ::read(fd_, piece.data(), piece.size());
+        n = ::read(fd_, into.data() + from, PieceBytes);
     while (n < 0 && errno == EINTR);
     failed_ = failed_ || n < 0;
-    piece.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    if (n <= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    return piece;
+    into.resize(from + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n > 0)
+        return true;
+    ::close(fd_);
+    fd_ = -1;
+    return false;
 }
 
 bool TextFileLines::more(std::string &text) {
     const std::size_t before = text.size();
-    while (text.size() == before) {
-        std::string piece = readPiece();
-        const bool atEnd = piece.empty();
+    while (text.size() == before && fd_ >= 0) {
+        // Bytes that need no decoding are read straight into the text.
+        if (begun_ && utf16_ == Utf16::None && codec_.passesThrough()) {
+            readPiece(text);
+            continue;
+        }
+        piece_.clear();
+        const bool atEnd = !readPiece(piece_);
         if (!begun_) {
             begun_ = true;
-            utf16_ = utf16Mark(piece);
+            utf16_ = utf16Mark(piece_);
             if (utf16_ != Utf16::None)
-                piece.erase(0, 2);
+                piece_.erase(0, 2);
         }
         if (utf16_ != Utf16::None) {
-            pending_ += piece;
+            pending_ += piece_;
             pending_.erase(0, appendUtf16(text, pending_, utf16_, atEnd));
         } else if (codec_.passesThrough()) {
-            text += piece;
+            text += piece_;
         } else {
             // Another character set decodes whole lines: no character spans a line end, and the
             // line ends are the same bytes in every character set that a locale can have.
-            pending_ += piece;
+            pending_ += piece_;
             const std::size_t lastEnd = atEnd ? pending_.size() : pending_.find_last_of("\r\n");
             if (lastEnd != std::string::npos) {
                 const std::size_t used = atEnd ? lastEnd : lastEnd + 1;
@@ -549,8 +562,6 @@ bool TextFileLines::more(std::string &text) {
                 pending_.erase(0, used);
             }
         }
-        if (atEnd)
-            break;
     }
     return text.size() > before;
 }

@@ -155,15 +155,16 @@ protected:
     bool more(std::string &text) override;
 
 private:
-    // Bytes of the file, or nothing at its end or on a failure.
-    std::string readPiece();
+    // Appends the next bytes of the file; false at its end or on a failure.
+    bool readPiece(std::string &into);
 
     Codec codec_;
     int fd_ = -1;
     bool failed_ = false;
     Utf16 utf16_ = Utf16::None;
-    // Bytes that wait for the rest of their line (another character set) or of their character
-    // (UTF-16).
+    // Bytes as read, and those that wait for the rest of their line (another character set) or of
+    // their character (UTF-16).
+    std::string piece_;
     std::string pending_;
     bool begun_ = false;
 };

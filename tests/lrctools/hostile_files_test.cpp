@@ -145,7 +145,27 @@ TEST_F(ToolRuns, ALongLineIsCutIntoItsPiecesInOrder) {
     EXPECT_TRUE(split == expected) << split.size() << " bytes instead of " << expected.size();
 }
 
-class ManyTagsOnALongLine : public ToolRuns, public ::testing::WithParamInterface<ToolCase> {};
+// The text of the many tags, made when a test first asks for it.
+const std::string &longText() {
+    static const std::string text = joined(mixedCharacters(20000));
+    return text;
+}
+
+// Each of 300 tags, one a second, or each pair of them, with what follows it.
+std::string eachTag(int stride, const std::string &between, const std::string &after) {
+    std::string out;
+    for (int i = 0; i < 300; i += stride)
+        out += tagAt(i) + longText() + between + (stride == 2 ? longText() : "") + after;
+    return out;
+}
+
+struct ManyTagsCase {
+    const char *name;
+    Run run;
+    std::string (*output)();
+};
+
+class ManyTagsOnALongLine : public ToolRuns, public ::testing::WithParamInterface<ManyTagsCase> {};
 
 // 300 tags, one a second, in front of one text of 20 000 characters: every tag's line holds the
 // whole text.
@@ -153,35 +173,28 @@ TEST_P(ManyTagsOnALongLine, GiveTheWholeTextToEveryTag) {
     std::string line;
     for (int i = 0; i < 300; ++i)
         line += tagAt(i);
-    const std::string input = song("in.lrc", line + joined(mixedCharacters(20000)) + "\r\n");
+    const std::string input = song("in.lrc", line + longText() + "\r\n");
     limit = "20000";
     const std::string output = (this->*GetParam().run)(input);
-    EXPECT_TRUE(output == GetParam().output)
-        << output.size() << " bytes instead of " << GetParam().output.size();
+    const std::string expected = GetParam().output();
+    EXPECT_TRUE(output == expected) << output.size() << " bytes instead of " << expected.size();
 }
-
-std::string eachTag(int count, int stride, const std::string &text, const std::string &between,
-                    const std::string &after) {
-    std::string out;
-    for (int i = 0; i < count; i += stride)
-        out += tagAt(i) + text + between + (stride == 2 ? text : "") + after;
-    return out;
-}
-
-const std::string Text = joined(mixedCharacters(20000));
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTool, ManyTagsOnALongLine,
     ::testing::Values(
-        ToolCase{"TwoLinesToOne", &ToolRuns::twoLinesToOne, eachTag(300, 2, Text, " ", "\r\n")},
-        ToolCase{"OneLineToTwo", &ToolRuns::oneLineToTwo, eachTag(300, 1, Text, "", "\r\n")},
-        ToolCase{"Divide", &ToolRuns::divide, eachTag(300, 1, Text, "", "\r\n") + "|"},
-        ToolCase{"Combine", &ToolRuns::combine, [] {
-                     std::string all;
-                     for (int i = 0; i < 300; ++i)
-                         all += Text + "  ";
-                     return all + "\r\n\r\n";
-                 }()}),
+        ManyTagsCase{"TwoLinesToOne", &ToolRuns::twoLinesToOne,
+                     [] { return eachTag(2, " ", "\r\n"); }},
+        ManyTagsCase{"OneLineToTwo", &ToolRuns::oneLineToTwo,
+                     [] { return eachTag(1, "", "\r\n"); }},
+        ManyTagsCase{"Divide", &ToolRuns::divide, [] { return eachTag(1, "", "\r\n") + "|"; }},
+        ManyTagsCase{"Combine", &ToolRuns::combine,
+                     [] {
+                         std::string all;
+                         for (int i = 0; i < 300; ++i)
+                             all += longText() + "  ";
+                         return all + "\r\n\r\n";
+                     }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolRuns, ValuesThatAreNotFiniteAreRefused) {
