@@ -1,5 +1,6 @@
 #include "common/clock_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorvanta {
@@ -30,6 +31,7 @@ std::string srtClockText(long hours, int minutes, int seconds, int milliseconds)
 std::string formatTime(float t) {
     if (!(t >= 0.0f))
         return srtClockText(0, 0, 0, 0);
+    t = std::min(t, static_cast<float>(LatestClockSeconds));
     // Every step in float, as the windows hold their times.
     const float hours = std::floor(t / 3600.0f);
     const float minutes = std::floor(t / 60.0f) - 60.0f * hours;

@@ -3,6 +3,7 @@
 #include "common/clock_text.h"
 #include "engine/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -11,6 +12,7 @@ namespace sorvanta {
 std::string positionClockText(double seconds) {
     if (!(seconds >= 0))
         return "00:00.00";
+    seconds = std::min(seconds, LatestClockSeconds);
     const double whole = intFloor(seconds);
     const double minutes = intFloor(seconds / 60);
     return lrcClockText(static_cast<long>(minutes), static_cast<int>(whole - 60 * minutes),

@@ -10,7 +10,8 @@
 namespace sorvanta {
 
 // The LRC clock text of a position in seconds, fields cut, not rounded: 61.237 gives "01:01.23". A
-// position below 0 (nothing open) gives "00:00.00".
+// position below 0 (nothing open) gives "00:00.00", and a position past the latest clock time shows
+// that time.
 std::string positionClockText(double seconds);
 
 // The files that may go with a file of this path: its name with its own extension replaced by each

@@ -162,6 +162,12 @@ LineReader::LineReader(std::string text, LineEnds ends) : text_(std::move(text))
         pos_ = Utf8Bom.size();
 }
 
+LineReader LineReader::ofTypedText(std::string text) {
+    LineReader reader(std::move(text));
+    reader.pos_ = 0;
+    return reader;
+}
+
 LineReader::LineReader(LineEnds ends) : ends_(ends), inPieces_(true) {}
 
 bool LineReader::more(std::string &) {

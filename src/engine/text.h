@@ -84,9 +84,12 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 class LineReader {
 public:
     explicit LineReader(std::string text, LineEnds ends = LineEnds::Any);
+    // Reads a text that no file gave, such as one typed into a box: only a file begins with a
+    // byte-order mark, so one at the start of this text is a character of its first line.
+    static LineReader ofTypedText(std::string text);
     virtual ~LineReader() = default;
-    LineReader(const LineReader &) = delete;
-    LineReader &operator=(const LineReader &) = delete;
+    LineReader(LineReader &&) = default;
+    LineReader &operator=(LineReader &&) = default;
 
     // The next line without its end; false at the end. Of a whole text the line stays valid until
     // the reader is destroyed, of a text in pieces until the next call.

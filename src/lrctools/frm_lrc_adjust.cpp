@@ -115,7 +115,7 @@ void FrmLrcAdjust::mergeLines() {
     if (!files_.mayReplaceInput())
         return;
     if (!merge(Chkbl.value() == 1)) {
-        msgBox("Invalid LRC or disk I/O Error!", Icon::Exclamation);
+        msgBox(RunFailure, Icon::Exclamation);
         unload();
         return;
     }

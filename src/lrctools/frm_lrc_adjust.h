@@ -44,13 +44,16 @@ private:
     // Whether the run got through; on false the window has closed after its message.
     bool merge(bool secondTag);
 
+    // A run that cannot read its input or write its output says so.
+    static constexpr const char *RunFailure = "Invalid LRC or disk I/O Error!";
     LrcFileBoxes files_{*this,
                         Text1,
                         Text2,
                         LblTip,
                         dlgCommonDialog1,
                         dlgCommonDialog2,
-                        "LRC Lyrics Files (*.lrc)|*.lrc"};
+                        "LRC Lyrics Files (*.lrc)|*.lrc",
+                        RunFailure};
 };
 
 } // namespace sorvanta

@@ -143,7 +143,7 @@ void FrmLrcSplit::splitLines() {
         return;
     LblTip.setText("Converting...");
     if (!split(limit)) {
-        msgBox("Invalid LRC or Disk I/O Error", Icon::Exclamation);
+        msgBox(RunFailure, Icon::Exclamation);
         unload();
         return;
     }

@@ -46,13 +46,16 @@ private:
     // Whether the run got through; on false the window closes after its message.
     bool split(double limit);
 
+    // A run that cannot read its input or write its output says so.
+    static constexpr const char *RunFailure = "Invalid LRC or Disk I/O Error";
     LrcFileBoxes files_{*this,
                         Text1,
                         Text2,
                         LblTip,
                         dlgCommonDialog1,
                         dlgCommonDialog2,
-                        "LRC Lyrics File (*.lrc)|*.lrc"};
+                        "LRC Lyrics File (*.lrc)|*.lrc",
+                        RunFailure};
 };
 
 } // namespace sorvanta

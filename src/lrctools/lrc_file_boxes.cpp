@@ -1,11 +1,12 @@
 #include "lrctools/lrc_file_boxes.h"
 
+#include "common/output_file.h"
 #include "common/same_file.h"
 #include "engine/text.h"
 #include "platform/app.h"
 #include "shell/frm_options.h"
 
-#include <fstream>
+#include <filesystem>
 
 namespace sorvanta {
 
@@ -36,9 +37,11 @@ bool endsInLrc(std::string_view path) {
 }
 
 LrcFileBoxes::LrcFileBoxes(Form &window, TextBox &input, TextBox &output, Label &status,
-                           FileDialog &openDialog, FileDialog &saveDialog, std::string openFilter)
+                           FileDialog &openDialog, FileDialog &saveDialog, std::string openFilter,
+                           std::string writeFailure)
     : window_(window), input_(input), output_(output), status_(status), openDialog_(openDialog),
-      saveDialog_(saveDialog), openFilter_(std::move(openFilter)) {}
+      saveDialog_(saveDialog), openFilter_(std::move(openFilter)),
+      writeFailure_(std::move(writeFailure)) {}
 
 void LrcFileBoxes::wire(Button &browseInput, Button &browseOutput) {
     browseInput.onClick = [this] { chooseInputLrc(); };
@@ -90,7 +93,13 @@ void LrcFileBoxes::chooseOutputLrc() {
         const std::string name = window_.saveFile(saveDialog_);
         if (name.empty())
             return;
-        if (std::ifstream(name).is_open() &&
+        // Looked at, never opened: a FIFO chosen here would hold the window until a reader came.
+        if (!isOutputFilePath(name)) {
+            window_.msgBox(writeFailure_, Icon::Exclamation);
+            return;
+        }
+        std::error_code error;
+        if (std::filesystem::exists(name, error) &&
             window_.msgBox("File already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
                 Answer::No)
             continue;

@@ -21,8 +21,10 @@ void caretToEnd(TextBox &box);
 
 class LrcFileBoxes {
 public:
+    // `writeFailure` is the window's message for an output that cannot be written.
     LrcFileBoxes(Form &window, TextBox &input, TextBox &output, Label &status,
-                 FileDialog &openDialog, FileDialog &saveDialog, std::string openFilter);
+                 FileDialog &openDialog, FileDialog &saveDialog, std::string openFilter,
+                 std::string writeFailure);
 
     // Wires the browse buttons, the input box's change and its drop.
     void wire(Button &browseInput, Button &browseOutput);
@@ -48,6 +50,7 @@ private:
     FileDialog &openDialog_;
     FileDialog &saveDialog_;
     std::string openFilter_;
+    std::string writeFailure_;
     // Whether the output box holds the name that the input suggested, not one typed or chosen.
     bool outputSuggested_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/app.h"
 
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 namespace sorvanta {
@@ -122,6 +123,8 @@ std::optional<Checkpoint> readCheckpoint(std::string_view text) {
 void saveCheckpoint(FrmSrtMake_2 &step2) {
     MediaPlayer &player = step2.MediaPlayer1;
     playerStep([&] { player.controls.pause(); });
+    if (!step2.workFileCreated())
+        return;
     step2.dlgCommonDialog1.title = "Please choose the location to save";
     step2.dlgCommonDialog1.filter = "Sorvanta Checkpoint Files (*.tkv)|*.tkv";
     const std::string name = step2.saveFile(step2.dlgCommonDialog1);
@@ -185,7 +188,9 @@ void loadCheckpoint(Form &mainWindow, TextBox &status, FileDialog &dialog) {
     playerStep([&] { player.setURL(checkpoint->mediaPath); });
     playerStep([&] { player.controls.pause(); });
     step2.TxtLrclineIn.setText(checkpoint->lineCounter);
-    playerStep([&] { player.controls.setCurrentPosition(numericValue(checkpoint->position)); });
+    // A position too large to be finite ("1e999") would send the player to no time at all.
+    const double position = numericValue(checkpoint->position);
+    playerStep([&] { player.controls.setCurrentPosition(std::isfinite(position) ? position : 0); });
 
     const std::string workFile = programFilePath(app.services(), "srt.tmp");
     if (writeTextFile(workFile, checkpoint->workFile, Codec::forLocale()) != WriteResult::Ok) {

@@ -1,6 +1,7 @@
 #include "makers/dictation_work_file.h"
 
 #include "common/clock_text.h"
+#include "common/output_file.h"
 #include "engine/text.h"
 
 #include <fcntl.h>
@@ -21,7 +22,7 @@ std::string dictationBlock(int number, float start, float end, std::string_view 
     out.number(number);
     out.end();
     out.line(srtTimeText(start) + " --> " + srtTimeText(end));
-    LineReader lines{std::string(text)};
+    LineReader lines = LineReader::ofTypedText(std::string(text));
     bool any = false;
     for (std::string_view line; lines.next(line);)
         if (!line.empty()) {
@@ -44,13 +45,17 @@ std::string copiedLines(std::string_view text) {
 
 bool DictationWorkFile::open(int flags) {
     close();
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | flags, 0666);
+    fd_ = openOutputFile(path_, flags);
     return fd_ >= 0;
 }
 
 bool DictationWorkFile::create() {
     createPending_ = !open(O_TRUNC);
     return !createPending_;
+}
+
+bool DictationWorkFile::created() {
+    return !createPending_ || create();
 }
 
 bool DictationWorkFile::reopen() {

@@ -41,6 +41,9 @@ public:
     bool create();
     // Holds the file open for appending, as it is.
     bool reopen();
+    // Whether this run's file is there, created now when the first try failed: until then a file
+    // of that name is an older run's, whose blocks are not this run's to save.
+    bool created();
     // Appends the text in the file's character set and writes it through. On failure the file is
     // cut back to where it was, so that no half block stays in it.
     bool append(std::string_view text);

@@ -24,6 +24,8 @@ constexpr const char *IdleClock = "00:00.00";
 constexpr const char *EndLine = "(End)";
 constexpr const char *DiskError = "Disk I/O Error!";
 constexpr const char *InvalidAudio = "Invalid audio file!";
+constexpr const char *HandOverFileName = "makelrc.tmp";
+constexpr const char *TimingFileName = "makelrc2.tmp";
 
 } // namespace
 
@@ -70,6 +72,7 @@ FrmLrc_2::FrmLrc_2() {
     onLoad = [this] { load(); };
     onQueryUnload = [this](bool &cancel) { cancel = !StepDone && !confirmExit(); };
     onUnload = [this] {
+        dropHandOverFile();
         if (!StepDone)
             showMainWindow(app());
     };
@@ -112,22 +115,18 @@ void FrmLrc_2::load() {
     CurrentLine = 0;
     StepDone = false;
     Clock = {};
+    timingFileBehind_ = false;
     loadLines();
 }
 
 void FrmLrc_2::loadLines() {
-    const std::string path = programFilePath(services(), "makelrc.tmp");
-    const auto handedOver = readLineList(path);
+    const auto handedOver = readLineList(programFilePath(services(), HandOverFileName));
     bool cut = false;
     const std::vector<std::string> lines =
         handedOver ? linesToTime(*handedOver, MaxTimedLines, cut) : std::vector<std::string>{};
     for (const std::string &line : lines)
         LineText[++TotalLines] = line;
     LineText[TotalLines + 1] = EndLine;
-    if (handedOver) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
     showAround(0);
     if (!handedOver)
         msgBox(DiskError, Icon::Exclamation);
@@ -269,13 +268,24 @@ void FrmLrc_2::tap() {
     Label3.setText(LineText[CurrentLine + 1]);
 }
 
-void FrmLrc_2::writeTimings() {
+bool FrmLrc_2::writeTimings() {
     std::vector<TimedLine> timed;
     timed.reserve(static_cast<std::size_t>(TimedCount));
     for (int i = 1; i <= TimedCount; ++i)
         timed.push_back({Tag[i], LineText[i]});
-    if (!writeTimingFile(programFilePath(services(), "makelrc2.tmp"), timed))
+    timingFileBehind_ = !writeTimingFile(programFilePath(services(), TimingFileName), timed);
+    if (timingFileBehind_) {
         msgBox(DiskError, Icon::Exclamation);
+        return false;
+    }
+    // The lines are safe in the timing file now; until then the hand-over file kept them.
+    dropHandOverFile();
+    return true;
+}
+
+void FrmLrc_2::dropHandOverFile() {
+    std::error_code ignored;
+    std::filesystem::remove(programFilePath(services(), HandOverFileName), ignored);
 }
 
 void FrmLrc_2::finishTiming() {
@@ -323,6 +333,10 @@ void FrmLrc_2::deleteNextLine() {
     for (int i = CurrentLine + 2; i <= TotalLines + 1; ++i)
         LineText[i - 1] = LineText[i];
     --TotalLines;
+    // After the finishing tap an insert leaves its text, not "(End)", in the slot after the last
+    // line, and the move above keeps it there: that slot is made "(End)" again, so that the third
+    // label shows "(End)" when no line follows.
+    LineText[TotalLines + 1] = EndLine;
     showAround(CurrentLine);
 }
 
@@ -347,6 +361,9 @@ void FrmLrc_2::chooseDisplayFont() {
 }
 
 void FrmLrc_2::goToStep3() {
+    // Step 3 reads the timing file: one that missed the last tap would lose the lines after it.
+    if (TimedCount > 0 && timingFileBehind_ && !writeTimings())
+        return;
     App &program = app();
     StepDone = true;
     if (TimedCount == 0) {

@@ -71,7 +71,13 @@ private:
     bool confirmExit();
     // The labels around line k: none before it when k is 0.
     void showAround(int k);
-    void writeTimings();
+    // Rewrites makelrc2.tmp with the timed lines; false, after saying so, when it failed.
+    bool writeTimings();
+    // Deletes makelrc.tmp, whose lines the window holds and the timing file keeps from now on.
+    void dropHandOverFile();
+
+    // The last write of makelrc2.tmp failed: it lacks the last tap.
+    bool timingFileBehind_ = false;
 };
 
 } // namespace sorvanta

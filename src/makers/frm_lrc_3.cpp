@@ -8,6 +8,8 @@
 #include "makers/lrc_timing_file.h"
 #include "platform/app.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 namespace sorvanta {
@@ -21,8 +23,16 @@ constexpr const char *TimingFileName = "makelrc2.tmp";
 } // namespace
 
 std::string offsetText(const std::string &typed) {
+    const double value = numericValue(typed);
     // Adding 0 turns a minus zero into zero.
-    return shortestText(numericValue(typed) + 0.0);
+    const double offset = std::isfinite(value) ? value + 0.0 : 0.0;
+    // The shortest digits that read back as the value, never in exponent form: a reader that takes
+    // the offset's leading digits would read "1E-05" as 1. The longest text, of the smallest value
+    // a double holds, has under 400 characters.
+    char digits[512];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, offset, std::chars_format::fixed).ptr;
+    return std::string(digits, end);
 }
 
 FrmLrc_3::FrmLrc_3() {
@@ -58,7 +68,13 @@ FrmLrc_3::FrmLrc_3() {
                                      "sure?",
                                      Icon::Exclamation, Buttons::YesNo) != Answer::Yes;
     };
-    onUnload = [this] { showMainWindow(app()); };
+    onUnload = [this] {
+        // Written to its LRC file, or given up with Yes to the exit question: either way no later
+        // step reads this timing again.
+        std::error_code ignored;
+        std::filesystem::remove(programFilePath(services(), TimingFileName), ignored);
+        showMainWindow(app());
+    };
     CmdClear.onClick = [this] { clearFields(); };
     CmdFinish.onClick = [this] { finish(); };
 }
@@ -82,7 +98,7 @@ void FrmLrc_3::load() {
 }
 
 void FrmLrc_3::readTimings() {
-    // The file stays until the LRC file is written, so that a failed save loses no timing.
+    // The file stays until the window closes, so that a failed save loses no timing.
     const auto timing = readTimingFile(programFilePath(services(), TimingFileName));
     if (!timing) {
         msgBox(DiskError, Icon::Exclamation);
@@ -128,8 +144,6 @@ void FrmLrc_3::finish() {
         unload();
         return;
     }
-    std::error_code ignored;
-    std::filesystem::remove(programFilePath(services(), TimingFileName), ignored);
     msgBox("LRC File Made Successfully!", Icon::Information);
     StepDone = true;
     unload();

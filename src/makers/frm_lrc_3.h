@@ -43,7 +43,8 @@ private:
 };
 
 // The "[offset:N]" value of the offset box: the leading number of the text (0 when it starts with
-// none) as its shortest decimal text, with a point.
+// none, or is too large to be finite) in plain decimal digits with a point, the shortest that read
+// back as the number: "1e-5" gives 0.00001 and "1e20" gives 100000000000000000000.
 std::string offsetText(const std::string &typed);
 
 } // namespace sorvanta

@@ -12,6 +12,7 @@
 #include "makers/player_step.h"
 #include "platform/app.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorvanta {
@@ -189,7 +190,18 @@ void FrmSrtMake_2::load() {
     if (checkpointBeingRestored(app()))
         return;
     if (!workFile_.create())
-        msgBox("Can't create the work file:\r" + workFile_.path(), Icon::Exclamation);
+        reportUncreatedWorkFile();
+}
+
+void FrmSrtMake_2::reportUncreatedWorkFile() {
+    msgBox("Can't create the work file:\r" + workFile_.path(), Icon::Exclamation);
+}
+
+bool FrmSrtMake_2::workFileCreated() {
+    if (workFile_.created())
+        return true;
+    reportUncreatedWorkFile();
+    return false;
 }
 
 void FrmSrtMake_2::queryUnload(bool &cancel) {
@@ -211,7 +223,9 @@ void FrmSrtMake_2::discard() {
 }
 
 double FrmSrtMake_2::position() {
-    return positionOf(MediaPlayer1);
+    // A player with no media reads -1: taken as it is, a mark would start before the media and a
+    // step button would move it from there.
+    return std::max(0.0, positionOf(MediaPlayer1));
 }
 
 void FrmSrtMake_2::seek(double seconds) {
@@ -316,6 +330,8 @@ void FrmSrtMake_2::setPlaybackRate(double rate) {
 }
 
 void FrmSrtMake_2::allDone() {
+    if (!workFileCreated())
+        return;
     if (msgBox("Are you sure all the subtitles are made?", Icon::Question, Buttons::YesNo) !=
         Answer::Yes)
         return;

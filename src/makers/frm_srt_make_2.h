@@ -55,12 +55,16 @@ public:
     // Blocks appended to srt.tmp in this run, a restored checkpoint's included.
     int lineCounter() const { return lineCounter_; }
     DictationWorkFile &workFile() { return workFile_; }
+    // Whether this run has created srt.tmp, trying once more when it could not yet; says so when
+    // it still cannot, so that nothing saves an older run's blocks as this run's.
+    bool workFileCreated();
     // Closes the window without its question and without showing the main window: a restore that
     // failed leaves nothing behind.
     void discard();
 
 private:
     void load();
+    void reportUncreatedWorkFile();
     void queryUnload(bool &cancel);
     void leave();
     // Failures reach the user by a message; true when the block went in.
@@ -80,6 +84,7 @@ private:
     void lineCounterHandedOver();
     void loadFinished();
 
+    // The player's position in seconds; never below zero.
     double position();
     void seek(double seconds);
     // Back to where no segment is marked: the start buttons on, the repeat off.

@@ -97,10 +97,17 @@ void LineListEditor::offerResume() {
             msgBox(ResumeUnreadable, Icon::Exclamation);
             return;
         }
+        // The file stays until this list is kept again (Next or a close), so that a program
+        // killed meanwhile loses nothing.
         setItems(*lines);
+        return;
     }
+    dropResumeFile();
+}
+
+void LineListEditor::dropResumeFile() {
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(programFilePath(services(), window_.resumeFile), ignored);
 }
 
 void LineListEditor::setItems(const std::vector<std::string> &items) {
@@ -168,6 +175,9 @@ void LineListEditor::goToStep2() {
         msgBox("Disk I/O Error!", Icon::Exclamation);
         return;
     }
+    // The hand-over file holds the list now; a resume file would offer it again next time.
+    if (!keepResumeFile_)
+        dropResumeFile();
     StepDone = true;
     App &program = app();
     unload();
@@ -175,8 +185,13 @@ void LineListEditor::goToStep2() {
 }
 
 bool LineListEditor::keepList() {
-    if (ListLrc.listCount() == 0 || keepResumeFile_)
+    if (keepResumeFile_)
         return true;
+    if (ListLrc.listCount() == 0) {
+        // An emptied list keeps nothing, not the list that was taken back from the file.
+        dropResumeFile();
+        return true;
+    }
     if (writeLineList(programFilePath(services(), window_.resumeFile), ListLrc.items()))
         return true;
     msgBox(ResumeUnwritable, Icon::Exclamation);

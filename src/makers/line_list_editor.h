@@ -66,6 +66,7 @@ private:
     // The resume file's part of a close; false keeps the window.
     bool keepList();
     void setItems(const std::vector<std::string> &items);
+    void dropResumeFile();
     void listChanged() { keepResumeFile_ = false; }
 
     const LineListWindow &window_;

@@ -241,7 +241,15 @@ void FrmSrtSync::showSubtitle() {
     LblNumber.setText("No. " + std::to_string(current_) + "  /  " + std::to_string(count) + " ");
     CmdUp.setEnabled(current_ != 1);
     CmdDown.setEnabled(current_ != count);
+    loadWorkingTimes();
+    seek(SegmentStart);
+    if (!autoRepeat()) {
+        CmdStart.setFocus();
+        seek(SegmentStart - 2.0);
+    }
+}
 
+void FrmSrtSync::loadWorkingTimes() {
     const Entry &e = engine_.Entries[current_];
     loadedStart_ = workingSeconds(e.StartMin, e.StartSec, e.StartMs);
     loadedEnd_ = workingSeconds(e.EndMin, e.EndSec, e.EndMs);
@@ -254,11 +262,6 @@ void FrmSrtSync::showSubtitle() {
     TxtEnd.setText(loadedEndText_);
     SegmentStart = loadedStart_;
     SegmentEnd = loadedEnd_;
-    seek(SegmentStart);
-    if (!autoRepeat()) {
-        CmdStart.setFocus();
-        seek(SegmentStart - 2.0);
-    }
 }
 
 void FrmSrtSync::showPreviousSubtitle() {
@@ -364,6 +367,9 @@ void FrmSrtSync::saveTimedSubtitle() {
     resolveOverlaps(engine_.Entries, engine_.LineCount, [this] {
         return msgBox(OverlapQuestion, Icon::Information, Buttons::YesNoCancel);
     });
+    // The pass may have moved the entry on screen: a failed save keeps the window, whose next
+    // save or move would otherwise write the times from before the pass back over it.
+    loadWorkingTimes();
     engine_.Message.clear();
     const std::string target = TxtSavefile.text();
     if (lowerAscii(right(target, 3)) == "ssa")

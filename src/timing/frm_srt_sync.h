@@ -66,6 +66,9 @@ private:
 
     // Writes the working times back into the entry left (if any) and shows the current one.
     void showSubtitle();
+    // The current entry's times as the table holds them become its working times and fill the
+    // boxes; Restore returns to them.
+    void loadWorkingTimes();
     void showPreviousSubtitle();
     void showNextSubtitle();
     void jumpToSubtitle();

@@ -1,6 +1,6 @@
 // Subtitle timing, step 1: the video to play, the subtitle to re-time and the target of the
-// re-timed subtitle. Next checks the three paths, empties the target to prove that it can be
-// written, and hands over to the timing window.
+// re-timed subtitle. Next checks the three paths, proves that the target can be written, and hands
+// over to the timing window.
 #pragma once
 
 #include "platform/form.h"

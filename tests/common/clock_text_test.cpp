@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace sorvanta {
 namespace {
 
@@ -34,6 +37,10 @@ TEST(ClockText, FormatTimeCutsInSinglePrecision) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatTime(c.seconds), c.text) << c.seconds;
+    // Past the latest clock time the clock stands at it, whatever single precision makes of it.
+    const std::string latest = formatTime(static_cast<float>(LatestClockSeconds));
+    EXPECT_EQ(formatTime(1e38f), latest);
+    EXPECT_EQ(formatTime(std::numeric_limits<float>::infinity()), latest);
 }
 
 } // namespace

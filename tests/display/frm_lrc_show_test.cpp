@@ -441,6 +441,12 @@ TEST_F(FrmLrcShowTest, Jumps) {
         EXPECT_EQ(lines(w), (Lines{"a", "b", "c"}));
         app.advance(250);
         EXPECT_EQ(w.LblNow.text(), "00:05.25");
+        if (!audio) {
+            // Beyond any clock: the clock stands at its latest time, the last line shows.
+            jump(w, "1e38");
+            EXPECT_EQ(w.LblNow.text(), "150119987579016:32.00");
+            EXPECT_EQ(lines(w).current, "d");
+        }
         w.CmdExit.click();
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,16 @@ TEST(DisplayRules, ClockTextCutsEachField) {
         double seconds;
         const char *text;
     } cases[] = {
-        {61.237, "01:01.23"},   {-1, "00:00.00"},      {0, "00:00.00"},    {0.05, "00:00.05"},
-        {3599.999, "59:59.99"}, {6000.5, "100:00.50"}, {-0.5, "00:00.00"},
+        {61.237, "01:01.23"},
+        {-1, "00:00.00"},
+        {0, "00:00.00"},
+        {0.05, "00:00.05"},
+        {3599.999, "59:59.99"},
+        {6000.5, "100:00.50"},
+        {-0.5, "00:00.00"},
+        // Past the latest clock time (2^53 s) the clock stands at it.
+        {1e38, "150119987579016:32.00"},
+        {std::numeric_limits<double>::infinity(), "150119987579016:32.00"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(positionClockText(c.seconds), c.text) << c.seconds;

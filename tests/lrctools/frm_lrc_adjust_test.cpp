@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace sorvanta {
 namespace {
 
@@ -145,6 +147,18 @@ TEST_F(FrmLrcAdjustTest, OutputNamesFollowTheWayTheInputCame) {
     app.expectSave("").cancel();
     w.CmdFile2.click();
     EXPECT_EQ(w.Text2.text(), taken);
+
+    // Only a file, or a new name, can take the output, not a FIFO or a folder; the FIFO is looked
+    // at, never opened, since opening it would wait for a reader.
+    const std::string fifo = songPath("fifo.lrc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &name : {fifo, songPath("")}) {
+        app.expectSave(name);
+        app.expectMessage("Invalid LRC or disk I/O Error!", Icon::Exclamation);
+        w.CmdFile2.click();
+        EXPECT_EQ(w.Text2.text(), taken) << name;
+        EXPECT_TRUE(w.visible());
+    }
 }
 
 class FrmLrcSplitTest : public LrcToolTest {

@@ -2,6 +2,8 @@
 #include "makers/dictation_fixture.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace sorvanta {
 namespace {
@@ -191,6 +193,28 @@ TEST_F(CheckpointTest, AWorkFileThatCannotBeRebuiltDiscardsTheHiddenStep) {
     EXPECT_EQ(w.MediaPlayer1.URL(), media);
     dictate(w, 1, 2, "fresh");
     EXPECT_EQ(workFile(), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfresh\r\n\r\n");
+}
+
+// A position too large to be finite would send the player to no time at all: it counts as 0.
+TEST_F(CheckpointTest, APositionThatIsNotFiniteCountsAsZero) {
+    FrmMain &main = mainWindow();
+    app.setMediaDuration(media, kMediaSeconds);
+    for (const char *position : {" 1e999 ", "-1e999 "}) {
+        SCOPED_TRACE(position);
+        writeBytes(checkpoint, " 2\r\n" + media + "\r\n 0 \r\n 0 \r\n" + position +
+                                   "\r\n\r\n# Subtitle Info\r\n");
+        expectOpenCheckpoint(checkpoint);
+        app.expectMessage("Load Completed!\rThe last line of the subtitle is:", Icon::Information);
+        main.CmdSrtLoad.click();
+        FrmSrtMake_2 &w = *app.find<FrmSrtMake_2>();
+        std::vector<std::string> seeks;
+        for (const std::string &call : player(w).calls())
+            if (call.starts_with("seek"))
+                seeks.push_back(call);
+        EXPECT_EQ(seeks, std::vector<std::string>{"seek 0"});
+        EXPECT_EQ(w.TxtStart.text(), "00:00:00.000");
+        abandon(w);
+    }
 }
 
 TEST_F(CheckpointTest, NoBlockPassesTheLastNumberARunCanHold) {

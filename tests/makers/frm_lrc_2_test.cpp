@@ -82,7 +82,7 @@ TEST_F(FrmLrc2Test, LoadsTheHandedOverLinesWithRunsOfEmptyLinesShrunk) {
     EXPECT_EQ(w.Label2.foreColor(), rgb(0, 0, 0));
     EXPECT_EQ(w.Label3.foreColor(), rgb(192, 192, 192));
     EXPECT_EQ(w.LblNow.text(), "00:00.00");
-    EXPECT_FALSE(fs::exists(app.path("makelrc.tmp")));
+    EXPECT_TRUE(fs::exists(app.path("makelrc.tmp"))); // until a tap has written the timing
     EXPECT_FALSE(w.CmdAdd.visible());
     EXPECT_FALSE(w.CmdStart.enabled());
     EXPECT_FALSE(w.CmdNext.enabled());
@@ -225,6 +225,14 @@ TEST_F(FrmLrc2Test, InsertAndDeleteAroundTheCurrentLine) {
     EXPECT_EQ(labels(w), (std::vector<std::string>{"B", "(End)", "Late"}));
     app.expectMessage("Can not delete next line", Icon::Exclamation);
     w.CmdLrcDel.click();
+    // With a second insert there is a next line to delete; no line follows it then.
+    app.expectInput(InsertPrompt, "Please input lyrics").answer("Later");
+    w.CmdLrcAdd.click();
+    EXPECT_EQ(labels(w), (std::vector<std::string>{"B", "(End)", "Later"}));
+    app.expectMessage("Are you sure to delete next line?\nLater", Icon::Exclamation)
+        .answer(Answer::Yes);
+    w.CmdLrcDel.click();
+    EXPECT_EQ(labels(w), (std::vector<std::string>{"B", "(End)", "(End)"}));
     w.CmdNext.click();
     EXPECT_EQ(app.find<FrmLrc_3>()->LrcLines,
               (std::vector<std::string>{"[00:01.00]A", "[00:02.00]B"}));
@@ -340,6 +348,56 @@ TEST_F(FrmLrc2Test, ATimingFileThatCannotBeWrittenIsReportedAndTheTapCounts) {
     tapAt(w, 1);
     EXPECT_EQ(w.TimedCount, 1);
     EXPECT_EQ(labels(w), (std::vector<std::string>{"", "A", "B"}));
+}
+
+// Step 3 reads the timing file: a last tap that could not be written would leave its line out of
+// the LRC file, which would still be made "successfully".
+TEST_F(FrmLrc2Test, NextWritesTheTimingFileThatMissedTheLastTap) {
+    FrmLrc_2 &w = paused("A\r\nB\r\n");
+    tapAt(w, 1);
+    fs::remove(app.path("makelrc2.tmp"));
+    fs::create_directory(app.path("makelrc2.tmp"));
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    tapAt(w, 2);
+    app.expectMessage(Finished, Icon::Information);
+    w.CmdAdd.click();
+
+    // Still not writable: Next says so, and the window stays with its timing.
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    w.CmdNext.click();
+    ASSERT_TRUE(app.isLoaded<FrmLrc_2>());
+    EXPECT_TRUE(w.visible());
+    EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
+    EXPECT_TRUE(w.CmdNext.enabled());
+
+    fs::remove(app.path("makelrc2.tmp"));
+    w.CmdNext.click();
+    ASSERT_TRUE(app.isLoaded<FrmLrc_3>());
+    EXPECT_EQ(app.find<FrmLrc_3>()->LrcLines,
+              (std::vector<std::string>{"[00:01.00]A", "[00:02.00]B"}));
+}
+
+// The lines live in makelrc.tmp until a tap has put them into makelrc2.tmp, so that a program
+// killed before that loses nothing; leaving the window gives them up.
+TEST_F(FrmLrc2Test, TheHandOverFileStaysUntilATapHasWrittenTheTiming) {
+    const std::string handOver = app.path("makelrc.tmp");
+    FrmLrc_2 &w = paused("A\r\nB\r\n");
+    fs::create_directory(app.path("makelrc2.tmp"));
+    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    tapAt(w, 1);
+    EXPECT_EQ(readBytes(handOver), "A\r\nB\r\n");
+    fs::remove(app.path("makelrc2.tmp"));
+    tapAt(w, 2);
+    EXPECT_FALSE(fs::exists(handOver));
+
+    const std::string question = "If you exit now, everything will be LOST\rAre you sure to exit?";
+    app.expectMessage(question, Icon::Exclamation).answer(Answer::Yes);
+    w.unload();
+
+    FrmLrc_2 &untapped = open("C\r\n");
+    app.expectMessage(question, Icon::Exclamation).answer(Answer::Yes);
+    untapped.unload();
+    EXPECT_FALSE(fs::exists(handOver));
 }
 
 } // namespace

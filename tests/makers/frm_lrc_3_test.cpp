@@ -71,14 +71,25 @@ TEST(LrcOffset, TheLeadingNumberOfTheBoxAsItsShortestText) {
         const char *typed;
         const char *written;
     } cases[] = {
-        {"250ms", "250"}, {"-120", "-120"},  {"letters", "0"}, {"  1.5", "1.5"},
-        {"-0", "0"},      {"0.25e1", "2.5"}, {"", "0"},
+        {"250ms", "250"},
+        {"-120", "-120"},
+        {"letters", "0"},
+        {"  1.5", "1.5"},
+        {"-0", "0"},
+        {"0.25e1", "2.5"},
+        {"", "0"},
+        // Too large to be finite counts as no number; every value in plain digits, no exponent.
+        {"1e999", "0"},
+        {"-1e999", "0"},
+        {"1e-5", "0.00001"},
+        {"1e20", "100000000000000000000"},
+        {"0.1234567890123456789", "0.12345678901234568"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(offsetText(c.typed), c.written) << c.typed;
 }
 
-TEST_F(FrmLrc3Test, AFailedSaveKeepsTheTimingFile) {
+TEST_F(FrmLrc3Test, AFailedSaveKeepsTheTimingFileUntilTheWindowIsLeft) {
     const std::string timing = " 0 \r\n 1 \r\n 0 \r\nA\r\n";
     FrmLrc_3 &w = open(timing);
     const std::string nowhere = app.path("missing/song.lrc");
@@ -91,11 +102,12 @@ TEST_F(FrmLrc3Test, AFailedSaveKeepsTheTimingFile) {
 
     app.expectSave(nowhere);
     app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+    EXPECT_EQ(readBytes(timingPath()), timing);
     app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
     w.CmdFinish.click();
     EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
     EXPECT_TRUE(mainShown());
-    EXPECT_EQ(readBytes(timingPath()), timing);
+    EXPECT_FALSE(fs::exists(timingPath()));
 }
 
 TEST_F(FrmLrc3Test, ClearAndCloseAskFirst) {
@@ -112,9 +124,11 @@ TEST_F(FrmLrc3Test, ClearAndCloseAskFirst) {
 
     app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::No);
     EXPECT_FALSE(w.unload());
+    EXPECT_TRUE(fs::exists(timingPath()));
     app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
     EXPECT_TRUE(w.unload());
     EXPECT_TRUE(mainShown());
+    EXPECT_FALSE(fs::exists(timingPath())); // left with Yes: nothing reads that timing again
 }
 
 TEST_F(FrmLrc3Test, AMissingOrCutTimingFileIsReported) {

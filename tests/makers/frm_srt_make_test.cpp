@@ -1,5 +1,6 @@
 #include "makers/dictation_fixture.h"
 #include "makers/dictation_work_file.h"
+#include "support/mode_bits.h"
 
 #include <filesystem>
 
@@ -152,7 +153,7 @@ TEST_F(SrtMakeMode2, EnterBeforeAnEndMarkWritesTheBlockWithTheEndBefore) {
     EXPECT_DOUBLE_EQ(player(w).position(), 2);
 }
 
-TEST_F(SrtMakeMode2, EmptyDisplayLinesStayOutOfTheBlock) {
+TEST_F(SrtMakeMode2, TypedLinesGoIntoTheBlockWholeButNoEmptyOne) {
     FrmSrtMake_2 &w = openStep2();
     const struct {
         const char *typed;
@@ -163,6 +164,8 @@ TEST_F(SrtMakeMode2, EmptyDisplayLinesStayOutOfTheBlock) {
         {"\nbelow", "below\r\n"},
         {"above\n", "above\r\n"},
         {"one\n\ntwo", "one\r\ntwo\r\n"},
+        // Only a file begins with a byte-order mark: a typed text keeps it.
+        {"\xEF\xBB\xBFmarked", "\xEF\xBB\xBFmarked\r\n"},
     };
     std::string expected;
     int number = 0;
@@ -183,6 +186,26 @@ TEST_F(SrtMakeMode2, LineEndAfterTheMediaPlayedToItsEndTakesItsDuration) {
     EXPECT_EQ(w.TxtEnd.text(), "00:02:00.000");
     w.CmdLyricOK.click();
     EXPECT_EQ(workFile(), "1\r\n00:00:00,000 --> 00:02:00,000\r\n\r\n\r\n");
+}
+
+// A player with no media reads -1; the marks take it as 0 before a step is added.
+TEST_F(SrtMakeMode2, MediaThatWillNotOpenMarksFromZero) {
+    app.setMediaUnplayable(media);
+    mainWindow().CmdSrtMode2.click();
+    app.expectOpen(media);
+    app.find<FrmSrtMake_1>()->CmdBrowse.click();
+    app.find<FrmSrtMake_1>()->CmdNext.click();
+    FrmSrtMake_2 &w = *app.find<FrmSrtMake_2>();
+    w.CmdStart.click();
+    EXPECT_EQ(w.TxtStart.text(), "00:00:00.000");
+    w.CmdForward2.click();
+    EXPECT_EQ(w.TxtStart.text(), "00:00:01.000");
+    w.CmdEnd.click();
+    w.CmdForward4.click();
+    w.CmdForward4.click();
+    EXPECT_EQ(w.TxtEnd.text(), "00:00:02.000");
+    w.TxtLyric.type("silent\r");
+    EXPECT_EQ(workFile(), "1\r\n00:00:01,000 --> 00:00:02,000\r\nsilent\r\n\r\n");
 }
 
 TEST_F(SrtMakeMode2, StepButtonsMoveTheMarksAndSeekButNeverBelowZero) {
@@ -319,6 +342,48 @@ TEST_F(SrtMakeMode2, AWorkFileThatCannotBeWrittenKeepsWhatWasTyped) {
     fs::remove(app.path("srt.tmp"));
     w.CmdLyricOK.click();
     EXPECT_EQ(workFile(), "1\r\n00:00:03,000 --> 00:00:04,000\r\nkept\r\n\r\n");
+}
+
+// An older run's srt.tmp that this run could not replace is not this run's work: neither a
+// checkpoint nor step 3 may save its blocks.
+TEST_F(SrtMakeMode2, NothingIsSavedUntilThisRunHasCreatedItsWorkFile) {
+    const std::string older = "1\r\n00:00:01,000 --> 00:00:02,000\r\nolder run\r\n\r\n";
+    writeBytes(app.path("srt.tmp"), older);
+    fs::permissions(app.path("srt.tmp"), fs::perms::owner_read);
+    const std::string refused = "Can't create the work file:\r" + app.path("srt.tmp");
+    FrmSrtMake_2 *step2 = nullptr;
+    {
+        testing::ModeBitsBind readOnly;
+        app.setMediaDuration(media, kMediaSeconds);
+        mainWindow().CmdSrtMode2.click();
+        app.expectOpen(media);
+        app.find<FrmSrtMake_1>()->CmdBrowse.click();
+        app.expectMessage(refused, Icon::Exclamation);
+        app.find<FrmSrtMake_1>()->CmdNext.click();
+        step2 = app.find<FrmSrtMake_2>();
+        ASSERT_NE(step2, nullptr);
+
+        app.expectMessage(refused, Icon::Exclamation);
+        step2->CmdSave.click();
+        app.expectMessage(refused, Icon::Exclamation);
+        step2->CmdNext.click();
+        EXPECT_TRUE(step2->visible());
+        EXPECT_FALSE(app.isLoaded<FrmSrtMake_3>());
+        EXPECT_EQ(workFile(), older);
+    }
+
+    // Once the file can be made, it is made for this run, empty, and the run goes on.
+    fs::permissions(app.path("srt.tmp"), fs::perms::owner_read | fs::perms::owner_write);
+    app.expectMessage("Are you sure all the subtitles are made?", Icon::Question)
+        .answer(Answer::Yes);
+    step2->CmdNext.click();
+    EXPECT_EQ(workFile(), "");
+    const std::string target = app.path("talk.srt");
+    FrmSrtMake_3 &step3 = *app.find<FrmSrtMake_3>();
+    step3.TxtFile.setText(target);
+    app.expectMessage("SRT File Saved!", Icon::Information);
+    step3.CmdFinish.click();
+    EXPECT_EQ(readBytes(target), "");
 }
 
 TEST_F(SrtMakeMode2, Step3CopiesTheWorkFileIntoTheChosenSrt) {

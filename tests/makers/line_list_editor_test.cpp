@@ -162,10 +162,24 @@ TEST_P(LineListEditorTest, LeavingKeepsTheListAndTheNextOpeningOffersIt) {
         .answer(Answer::Yes);
     LineListEditor &w = open();
     EXPECT_EQ(w.ListLrc.items(), (Lines{"first", "", "third"}));
+    // Taken back, the list stays in the file until it is kept again: a program killed meanwhile
+    // loses nothing. Each close replaces the file with the list as it is then.
+    EXPECT_EQ(readBytes(resumePath()), "first\r\n\r\nthird\r\n");
+    add(w, {"fourth"});
+    w.unload();
+    EXPECT_EQ(readBytes(resumePath()), "first\r\n\r\nthird\r\nfourth\r\n");
+
+    // Emptied, the list keeps nothing for next time.
+    app.expectMessage(editor.resumeQuestion, Icon::Exclamation).answer(Answer::Yes);
+    LineListEditor &emptied = open();
+    app.expectMessage(editor.clearQuestion, Icon::Exclamation).answer(Answer::Yes);
+    emptied.CmdClear.click();
+    emptied.unload();
     EXPECT_FALSE(fs::exists(resumePath()));
 
-    // No starts empty, and the file is gone all the same.
-    w.unload();
+    // No starts empty, and the file is gone.
+    add(open(), {"again"});
+    editor.find(app)->unload();
     app.expectMessage(editor.resumeQuestion, Icon::Exclamation).answer(Answer::No);
     EXPECT_EQ(open().ListLrc.listCount(), 0);
     EXPECT_FALSE(fs::exists(resumePath()));
@@ -186,7 +200,12 @@ TEST_P(LineListEditorTest, AResumeFileThatCannotBeReadIsKeptUntilTheListChanges)
 }
 
 TEST_P(LineListEditorTest, NextNeedsEnoughLinesAndHandsThemToStep2) {
+    add(open(), {"kept"});
+    editor.find(app)->unload();
+    app.expectMessage(editor.resumeQuestion, Icon::Exclamation).answer(Answer::Yes);
     LineListEditor &w = open();
+    app.expectMessage(editor.clearQuestion, Icon::Exclamation).answer(Answer::Yes);
+    w.CmdClear.click();
     for (int lines = 0; lines < editor.fewestLines; ++lines) {
         app.expectMessage(editor.tooFewLines, Icon::Exclamation).buttons(Buttons::Ok);
         w.CmdNext.click();
@@ -197,6 +216,7 @@ TEST_P(LineListEditorTest, NextNeedsEnoughLinesAndHandsThemToStep2) {
     EXPECT_EQ(editor.find(app), nullptr);
     EXPECT_TRUE(editor.step2Shown(app));
     EXPECT_FALSE(main().visible());
+    // The list taken back went on to step 2: it is not offered again.
     EXPECT_FALSE(fs::exists(resumePath()));
 }
 

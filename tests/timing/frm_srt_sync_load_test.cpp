@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace sorvanta {
 namespace {
 
@@ -102,11 +104,17 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
         const char *what;
         std::string video, srt, target;
         const char *message; // nullptr: refused by the answer No, without a message
+        bool exists = false; // "Target file already exists, overwrite?" comes first, answered Yes
     };
     fs::create_directories(movies / "sub");
     fs::create_symlink(movies, app.folder() / "linked");
     const std::string existing = (movies / "existing.srt").string();
     const std::string notes = (movies / "notes.txt").string();
+    // It may not hold the window: no reader ever comes to it.
+    const std::string fifo = (movies / "fifo.srt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const char *unwritable =
+        "The folder of the target is unwritable, please select another location";
     const Case cases[] = {
         {"an empty box", movie, subtitle, "", "Please fill every item before click 'Next'"},
         {"no video", "", subtitle, target, "Please fill every item before click 'Next'"},
@@ -118,12 +126,19 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
         {"the same file through a linked folder", movie, subtitle,
          (app.folder() / "linked" / "Song.SRT").string(),
          "Target file cannot be the same as source file!"},
-        {"an existing target, answered No", movie, subtitle, existing, nullptr},
+        {"the video as the target", movie, subtitle, movie,
+         "Target file cannot be the same as source file!"},
+        {"the video by a relative path", movie, subtitle,
+         (movies / "sub" / ".." / "movie.avi").string(),
+         "Target file cannot be the same as source file!"},
+        {"an existing target, answered No", movie, subtitle, existing, nullptr, true},
         {"no subtitle by its last three letters", movie, notes, target,
          "Please select a subtitle file!"},
         {"a target in a folder that is not there", movie, subtitle,
-         (movies / "gone" / "timed.srt").string(),
-         "The folder of the target is unwritable, please select another location"},
+         (movies / "gone" / "timed.srt").string(), unwritable},
+        {"a FIFO", movie, subtitle, fifo, unwritable, true},
+        {"a device", movie, subtitle, "/dev/null", unwritable, true},
+        {"a folder", movie, subtitle, (movies / "sub").string(), unwritable, true},
     };
     writeBytes(existing, "keep me");
     writeBytes(notes, "text");
@@ -131,13 +146,14 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fill(w, c.video, c.srt, c.target);
-        if (c.message)
-            expectRefusal(c.message);
-        else
+        if (c.exists)
             app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
                 .buttons(Buttons::YesNo)
-                .answer(Answer::No);
+                .answer(c.message ? Answer::Yes : Answer::No);
+        if (c.message)
+            expectRefusal(c.message);
         w.CmdNext.click();
+        ASSERT_TRUE(app.isLoaded<FrmSrtSync_load>());
         EXPECT_TRUE(w.visible());
         EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
         EXPECT_EQ(w.TxtFile.text(), c.video);
@@ -146,7 +162,9 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
         app.verify();
     }
     EXPECT_EQ(readBytes(subtitle), fixture("subtitle.srt"));
+    EXPECT_EQ(readBytes(movie), "video");
     EXPECT_EQ(readBytes(existing), "keep me");
+    EXPECT_TRUE(fs::is_fifo(fifo));
 
     // The target's test comes before the subtitle's: an existing target answered No ends there.
     fill(w, movie, notes, existing);
@@ -156,18 +174,23 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
     EXPECT_EQ(readBytes(existing), "keep me");
 }
 
-TEST_F(FrmSrtSyncLoadTest, NextEmptiesTheTargetAndHandsOver) {
+// Next proves the target writable without emptying it: until a save replaces it, an existing
+// target keeps what it holds, also when the timing is left unsaved or the program is killed.
+TEST_F(FrmSrtSyncLoadTest, NextProvesTheTargetAndHandsOver) {
     struct Case {
         const char *what;
-        std::string srtName;    // the subtitle, a copy of the SRT fixture or of the SSA one
-        std::string targetName; // an existing target is answered Yes
+        std::string srtName;      // the subtitle, a copy of the SRT fixture or of the SSA one
+        std::string targetName;   // an existing target is answered Yes
+        const char *old;          // what an existing target holds; nullptr: a new name
+        bool throughLink = false; // the target is a link to the file that holds `old`
     };
     const Case cases[] = {
-        {"an SRT and an existing target", "a.srt", "old.srt"},
-        {"an SSA in capitals", "b.SSA", "b-timed.ssa"},
-        {"a UTF", "c.utf", "c-timed.srt"},
-        {"srt without a dot", "dxsrt", "d-timed.srt"},
-        {"a target of another kind", "e.srt", "e-timed.txt"},
+        {"an SRT and an existing target", "a.srt", "old.srt", "old work"},
+        {"an SSA in capitals", "b.SSA", "b-timed.ssa", nullptr},
+        {"a UTF", "c.utf", "c-timed.srt", nullptr},
+        {"srt without a dot", "dxsrt", "d-timed.srt", nullptr},
+        {"a target of another kind", "e.srt", "e-timed.txt", nullptr},
+        {"a link to an existing target", "f.srt", "f-link.srt", "linked work", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,9 +198,11 @@ TEST_F(FrmSrtSyncLoadTest, NextEmptiesTheTargetAndHandsOver) {
         const bool ssa = c.srtName.ends_with("SSA");
         writeBytes(srt, fixture(ssa ? "subtitle.ssa" : "subtitle.srt"));
         const std::string out = (movies / c.targetName).string();
-        const bool exists = c.targetName == "old.srt";
-        if (exists) {
-            writeBytes(out, "old work");
+        if (c.old) {
+            const fs::path file = c.throughLink ? movies / "f-real.srt" : fs::path(out);
+            writeBytes(file, c.old);
+            if (c.throughLink)
+                fs::create_symlink(file, out);
             app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
                 .answer(Answer::Yes);
         }
@@ -190,17 +215,30 @@ TEST_F(FrmSrtSyncLoadTest, NextEmptiesTheTargetAndHandsOver) {
         EXPECT_EQ(timing->TxtSavefile.text(), out);
         EXPECT_EQ(timing->LblNumber.text(), ssa ? "No. 1  /  2 " : "No. 1  /  4 ");
         EXPECT_TRUE(fs::exists(out));
-        EXPECT_EQ(readBytes(out), "");
+        const std::string before = c.old ? c.old : "";
+        EXPECT_EQ(readBytes(out), before);
 
-        // Left without saving: the target stays empty and the main window comes back.
+        // Left without saving: the target stays as it was and the main window comes back.
         app.expectMessage("Are you sure to fail to do SRT timing?", Icon::Exclamation)
             .buttons(Buttons::YesNo)
             .answer(Answer::Yes);
         timing->unload();
-        EXPECT_EQ(readBytes(out), "");
+        EXPECT_EQ(readBytes(out), before);
         EXPECT_TRUE(app.find<FrmMain>()->visible());
         app.verify();
     }
+
+    // The save replaces an existing target whole.
+    const std::string out = (movies / "longer.srt").string();
+    writeBytes(out, std::string(4000, 'x'));
+    app.expectMessage("Target file already exists, overwrite?", Icon::Exclamation)
+        .answer(Answer::Yes);
+    FrmSrtSync_load &w = open();
+    fill(w, movie, subtitle, out);
+    w.CmdNext.click();
+    app.expectMessage("SRT File Saved!\r" + out, Icon::Information);
+    app.find<FrmSrtSync>()->CmdFinish.click();
+    EXPECT_EQ(readBytes(out), fixture("subtitle.srt"));
 }
 
 TEST_F(FrmSrtSyncLoadTest, ASubtitleWithNothingToTimeKeepsTheUserHere) {

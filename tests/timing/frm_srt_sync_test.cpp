@@ -346,5 +346,59 @@ TEST_F(FrmSrtSyncTest, AFailedSaveKeepsTheWorkForAnotherTarget) {
     EXPECT_EQ(readBytes(other), fixture("expected/resaved.srt"));
 }
 
+// The overlap pass of a save that then fails changes the entry on screen: its boxes show the
+// change, and neither a move nor the next save writes the times from before the pass back.
+TEST_F(FrmSrtSyncTest, AFailedSaveShowsTheOverlapChangeOfTheEntryOnScreen) {
+    const std::string pair = "1\r\n00:00:01,000 --> 00:00:05,500\r\nA\r\n\r\n"
+                             "2\r\n00:00:05,000 --> 00:00:08,000\r\nB\r\n\r\n";
+    struct Case {
+        const char *what;
+        int onScreen;
+        Answer answer;
+        Button FrmSrtSync::*away; // a move to the other entry
+        Button FrmSrtSync::*back;
+        const char *start, *end; // the boxes after the pass
+        const char *saved;
+    };
+    const Case cases[] = {
+        {"Yes moves the start of entry 2", 2, Answer::Yes, &FrmSrtSync::CmdUp, &FrmSrtSync::CmdDown,
+         "00:00:05.510", "00:00:08.000",
+         "1\r\n00:00:01,000 --> 00:00:05,500\r\nA\r\n\r\n"
+         "2\r\n00:00:05,510 --> 00:00:08,000\r\nB\r\n\r\n"},
+        {"No moves the end of entry 1", 1, Answer::No, &FrmSrtSync::CmdDown, &FrmSrtSync::CmdUp,
+         "00:00:01.000", "00:00:04.990",
+         "1\r\n00:00:01,000 --> 00:00:04,990\r\nA\r\n\r\n"
+         "2\r\n00:00:05,000 --> 00:00:08,000\r\nB\r\n\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSrtSync &w = start(pair, "pair.srt", "out/pair-timed.srt");
+        fs::remove_all(movies / "out"); // the target's folder went away after Next
+        if (c.onScreen == 2)
+            w.CmdDown.click();
+        expectOverlapQuestion(c.answer);
+        app.expectMessage("Error Writing SRT File!", Icon::Exclamation, "Error!");
+        w.CmdFinish.click();
+        ASSERT_TRUE(app.isLoaded<FrmSrtSync>());
+        EXPECT_EQ(w.TxtStart.text(), c.start);
+        EXPECT_EQ(w.TxtEnd.text(), c.end);
+        (w.*c.away).click();
+        (w.*c.back).click();
+        EXPECT_EQ(w.TxtStart.text(), c.start);
+        EXPECT_EQ(w.TxtEnd.text(), c.end);
+        w.CmdCancel.click(); // Restore goes back to the times after the pass
+        EXPECT_EQ(w.TxtEnd.text(), c.end);
+
+        // Nothing overlaps now: no question, and the change is saved.
+        const std::string other = (movies / "other.srt").string();
+        app.expectSave(other);
+        expectSaved(other);
+        w.CmdFinish.click();
+        EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
+        EXPECT_EQ(readBytes(other), c.saved);
+        app.verify();
+    }
+}
+
 } // namespace
 } // namespace sorvanta
