@@ -510,6 +510,7 @@ TextFileLines::TextFileLines(const std::filesystem::path &path, const Codec &cod
     struct stat st {};
     fd_ = openRegularFile(path, st);
     failed_ = fd_ < 0;
+    unread_ = fd_ < 0 ? 0 : static_cast<std::size_t>(st.st_size);
 }
 
 TextFileLines::~TextFileLines() {
@@ -518,17 +519,21 @@ TextFileLines::~TextFileLines() {
 }
 
 bool TextFileLines::readPiece(std::string &into) {
-    constexpr std::size_t PieceBytes = std::size_t{256} << 10;
     if (fd_ < 0)
         return false;
+    // Pieces no larger than what the file has left, so that a small file takes little memory.
+    constexpr std::size_t SmallestPiece = 4096, LargestPiece = std::size_t{256} << 10;
+    const std::size_t want = std::clamp(unread_, SmallestPiece, LargestPiece);
     const std::size_t from = into.size();
-    into.resize(from + PieceBytes);
+    into.resize(from + want);
     ssize_t n;
     do
-        n = ::read(fd_, into.data() + from, PieceBytes);
+        n = ::read(fd_, into.data() + from, want);
     while (n < 0 && errno == EINTR);
     failed_ = failed_ || n < 0;
-    into.resize(from + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    into.resize(from + got);
+    unread_ -= std::min(unread_, got);
     if (n > 0)
         return true;
     ::close(fd_);
@@ -666,19 +671,39 @@ void TextFileWriter::open() {
 void TextFileWriter::write(std::string_view text) {
     if (result_ != WriteResult::Ok || text.empty())
         return;
-    if (codec_.passesThrough()) {
-        if (!writeAll(fd_, text))
-            result_ = WriteResult::Failed;
-        return;
+    std::optional<std::string> encoded;
+    if (!codec_.passesThrough()) {
+        encoded = codec_.encode(std::string(text));
+        if (!encoded) {
+            result_ = WriteResult::CannotEncode;
+            return;
+        }
+        text = *encoded;
     }
-    const std::optional<std::string> bytes = codec_.encode(std::string(text));
-    if (!bytes)
-        result_ = WriteResult::CannotEncode;
-    else if (!writeAll(fd_, *bytes))
+    if (!begun_) {
+        // The first two bytes decide whether the file would read as UTF-16.
+        if (head_.size() + text.size() < 2) {
+            head_ += text;
+            return;
+        }
+        begun_ = true;
+        const std::string start = head_ + std::string(text.substr(0, 2 - head_.size()));
+        // Every reader takes a UTF-16 mark at the start of a file for UTF-16. A text that only
+        // begins with those bytes (undecodable bytes of an 8-bit file) gets the UTF-8 mark in front,
+        // which the readers skip, so that the file reads back as it was written.
+        if (codec_.passesThrough() && utf16Mark(start) != Utf16::None && !writeAll(fd_, Utf8Bom))
+            result_ = WriteResult::Failed;
+        if (!writeAll(fd_, head_))
+            result_ = WriteResult::Failed;
+        head_.clear();
+    }
+    if (result_ == WriteResult::Ok && !writeAll(fd_, text))
         result_ = WriteResult::Failed;
 }
 
 WriteResult TextFileWriter::commit() {
+    if (result_ == WriteResult::Ok && !head_.empty() && !writeAll(fd_, head_))
+        result_ = WriteResult::Failed;
     if (result_ == WriteResult::Ok && targetExists_ && ::fchmod(fd_, targetMode_) != 0)
         result_ = WriteResult::Failed;
     // The complete file gets a hidden name beside the target, and then the target's name.

@@ -164,6 +164,8 @@ private:
     Codec codec_;
     int fd_ = -1;
     bool failed_ = false;
+    // What the file held when it was opened and has not been read yet.
+    std::size_t unread_ = 0;
     Utf16 utf16_ = Utf16::None;
     // Bytes as read, and those that wait for the rest of their line (another character set) or of
     // their character (UTF-16).
@@ -178,7 +180,8 @@ enum class WriteResult { Ok, CannotEncode, Failed };
 // unnamed in the target's folder, so that a program killed meanwhile leaves no file behind, and is
 // given a temporary name and renamed over the target when committed; a filesystem without unnamed
 // files gets a hidden file beside the target instead. A link as the target is followed, also to a
-// file not there yet, so that the file it names is written and the link stays.
+// file not there yet, so that the file it names is written and the link stays. Text whose bytes
+// begin like a UTF-16 mark gets a UTF-8 mark in front, so that it reads back as it was written.
 class TextFileWriter {
 public:
     TextFileWriter(const std::filesystem::path &target, const Codec &codec);
@@ -205,6 +208,9 @@ private:
     bool targetExists_ = false;
     unsigned targetMode_ = 0;
     WriteResult result_ = WriteResult::Ok;
+    // Whether the file's first bytes are written; until then, fewer than two of them.
+    bool begun_ = false;
+    std::string head_;
 };
 
 // Gathers the lines of a text file, each ended by CR LF: in memory, or passing them on to a file in

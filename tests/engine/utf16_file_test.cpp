@@ -133,6 +133,31 @@ TEST_F(EngineFiles, FilesReadInPiecesGiveTheLinesOfTheWholeFile) {
     }
 }
 
+// Text that only begins with the bytes of a UTF-16 mark (bytes of an 8-bit file that pass through
+// undecoded) is written so that it reads back as it was, also when those bytes come in two writes.
+TEST_F(EngineFiles, TextBeginningLikeAUtf16MarkReadsBackAsWritten) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"\xFF\xFE" "ab\r\n", "line\r\n"},
+        {"\xFE\xFF\r\n"},
+        {"\xFF", "\xFE" "cd\r\n"},
+        {"\xFF"},
+        {"\xFF\xFF\r\n"},
+    };
+    for (const std::vector<std::string> &pieces : cases) {
+        const auto path = dir / "out.txt";
+        TextFileWriter file(path, Codec());
+        std::string whole;
+        for (const std::string &piece : pieces) {
+            file.write(piece);
+            whole += piece;
+        }
+        ASSERT_EQ(file.commit(), WriteResult::Ok);
+        LineReader written(whole);
+        LineReader read(*readTextFile(path, Codec()));
+        EXPECT_EQ(linesOf(read), linesOf(written)) << testing::PrintToString(whole);
+    }
+}
+
 TEST_F(EngineFiles, ReadersTakeUtf16Subtitles) {
     expectReads(&Engine::readSRT,
                 {{utf16(u"1\r\n00:00:01,000 --> 00:00:02,500\r\n\u6B4C\r\n\r\n"),
