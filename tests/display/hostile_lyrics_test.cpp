@@ -3,6 +3,7 @@
 #include "display/lyrics_file.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,11 @@
 namespace sorvanta {
 namespace {
 
+using testing::utf16Bytes;
+
 using testing::HeadlessTest;
 using testing::writeBytes;
 
-// The bytes of UTF-16 code units behind their byte-order mark.
-std::string utf16(std::u16string_view units, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 class HostileLyricsTest : public HeadlessTest {};
 
@@ -34,7 +26,7 @@ TEST_F(HostileLyricsTest, AUtf16FileOpensWithItsLines) {
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const std::string path = app.path(bigEndian ? "be.lrc" : "le.lrc");
-        writeBytes(path, utf16(u"[offset:500]\r\n[00:02.00]\u6B4C\r\n[00:01.00]first\r\n",
+        writeBytes(path, utf16Bytes(u"[offset:500]\r\n[00:02.00]\u6B4C\r\n[00:01.00]first\r\n",
                                bigEndian));
         writeBytes(app.path("help.chm"), "");
         app.show<FrmMain>().CmdLrcShow.click();

@@ -2,6 +2,7 @@
 // the text they hold, through the one reader of text files: whole, and a piece at a time.
 #include "engine/engine_files.h"
 #include "engine/text.h"
+#include "support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,10 @@
 namespace sorvanta {
 namespace {
 
+using testing::utf16Bytes;
+
 using namespace std::string_literals;
 
-// The bytes of UTF-16 code units behind their byte-order mark.
-std::string utf16(std::u16string_view units, bool bigEndian = false) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 std::string repeated(std::string_view piece, int times) {
     std::string out;
@@ -44,12 +36,12 @@ struct DecodeCase {
 };
 
 const DecodeCase DecodeCases[] = {
-    {"LittleEndian", utf16(u"[00:01.00]a\r\n"), "UTF-8", "[00:01.00]a\r\n"},
-    {"BigEndian", utf16(u"[00:01.00]a\r\n", true), "UTF-8", "[00:01.00]a\r\n"},
-    {"WideCharacters", utf16(u"\u6B4C\u8BCD"), "UTF-8", "\xE6\xAD\x8C\xE8\xAF\x8D"},
-    {"BeyondTheBasicPlane", utf16(u"\U0001F3B5", true), "UTF-8", "\xF0\x9F\x8E\xB5"},
+    {"LittleEndian", utf16Bytes(u"[00:01.00]a\r\n"), "UTF-8", "[00:01.00]a\r\n"},
+    {"BigEndian", utf16Bytes(u"[00:01.00]a\r\n", true), "UTF-8", "[00:01.00]a\r\n"},
+    {"WideCharacters", utf16Bytes(u"\u6B4C\u8BCD"), "UTF-8", "\xE6\xAD\x8C\xE8\xAF\x8D"},
+    {"BeyondTheBasicPlane", utf16Bytes(u"\U0001F3B5", true), "UTF-8", "\xF0\x9F\x8E\xB5"},
     // Not through the locale's character set: the mark says what the bytes are.
-    {"UnderAnotherCharset", utf16(u"\u6B4C"), "GBK", "\xE6\xAD\x8C"},
+    {"UnderAnotherCharset", utf16Bytes(u"\u6B4C"), "GBK", "\xE6\xAD\x8C"},
     {"MarkAlone", "\xFF\xFE"s, "UTF-8", ""},
     {"HighSurrogateWithoutItsPair", "\xFF\xFE\x3D\xD8\x41\x00"s, "UTF-8", Replacement + "A"},
     {"LowSurrogateAlone", "\xFE\xFF\xDE\x00\x00\x41"s, "UTF-8", Replacement + "A"},
@@ -108,8 +100,8 @@ TEST_F(EngineFiles, FilesReadInPiecesGiveTheLinesOfTheWholeFile) {
     std::u16string notes;
     for (int i = 0; i < 300000; ++i)
         notes += i % 1000 == 999 ? u"\r\n" : u"\U0001F3B5";
-    cases.push_back({"SurrogatePairsAcrossPieces", utf16(notes), "UTF-8"});
-    cases.push_back({"BigEndianPairsAcrossPieces", utf16(notes, true), "UTF-8"});
+    cases.push_back({"SurrogatePairsAcrossPieces", utf16Bytes(notes), "UTF-8"});
+    cases.push_back({"BigEndianPairsAcrossPieces", utf16Bytes(notes, true), "UTF-8"});
     cases.push_back({"LongLineThenTheRest", longLine + "\r" + longLine + "\nend", "UTF-8"});
     cases.push_back({"LoneLineFeedKept", "a\nb\r\n" + longLine + "\n\rc", "UTF-8",
                      LineEnds::KeepLoneLf});
@@ -154,15 +146,15 @@ TEST_F(EngineFiles, TextBeginningLikeAUtf16MarkReadsBackAsWritten) {
         ASSERT_EQ(file.commit(), WriteResult::Ok);
         LineReader written(whole);
         LineReader read(*readTextFile(path, Codec()));
-        EXPECT_EQ(linesOf(read), linesOf(written)) << testing::PrintToString(whole);
+        EXPECT_EQ(linesOf(read), linesOf(written)) << ::testing::PrintToString(whole);
     }
 }
 
 TEST_F(EngineFiles, ReadersTakeUtf16Subtitles) {
     expectReads(&Engine::readSRT,
-                {{utf16(u"1\r\n00:00:01,000 --> 00:00:02,500\r\n\u6B4C\r\n\r\n"),
+                {{utf16Bytes(u"1\r\n00:00:01,000 --> 00:00:02,500\r\n\u6B4C\r\n\r\n"),
                   {{{0, 1, 0}, {0, 2, 500}, "\xE6\xAD\x8C"}}},
-                 {utf16(u"1\r\n00:00:01,000 --> 00:00:02,500\r\nHi\r\n\r\n", true),
+                 {utf16Bytes(u"1\r\n00:00:01,000 --> 00:00:02,500\r\nHi\r\n\r\n", true),
                   {{{0, 1, 0}, {0, 2, 500}, "Hi"}}}});
 }
 

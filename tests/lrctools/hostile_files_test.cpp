@@ -5,6 +5,7 @@
 #include "lrctools/frm_lrc_split.h"
 #include "lrctools/frm_multi_lrc.h"
 #include "lrctools/lrc_tools_support.h"
+#include "support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,11 @@
 namespace sorvanta {
 namespace {
 
+using testing::utf16Bytes;
+
 using testing::readBytes;
 namespace fs = std::filesystem;
 
-// The bytes of UTF-16 code units behind their byte-order mark.
-std::string utf16(std::u16string_view units, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 // Each tool run on an input file as a user runs it, giving what it wrote.
 class ToolRuns : public testing::LrcToolTest {
@@ -89,7 +81,7 @@ class Utf16Input : public ToolRuns,
 TEST_P(Utf16Input, ReadsAsTheTextItHolds) {
     const auto &[tool, bigEndian] = GetParam();
     const std::string input = song(
-        "in.lrc", utf16(u"[ti:x]\r\n[00:03.00]\u6B4C\r\n[00:01.00]Hello\r\n", bigEndian));
+        "in.lrc", utf16Bytes(u"[ti:x]\r\n[00:03.00]\u6B4C\r\n[00:01.00]Hello\r\n", bigEndian));
     EXPECT_EQ((this->*tool.run)(input), tool.output);
 }
 

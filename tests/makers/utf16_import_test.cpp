@@ -3,6 +3,7 @@
 #include "makers/frm_srt_1.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,12 @@
 namespace sorvanta {
 namespace {
 
+using testing::utf16Bytes;
+
 using testing::TestApp;
 using testing::writeBytes;
 using Lines = std::vector<std::string>;
 
-// The bytes of UTF-16 code units behind their byte-order mark.
-std::string utf16(std::u16string_view units, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 struct ImportCase {
     const char *name;
@@ -47,7 +39,7 @@ TEST(Utf16Import, EachLineOfTheFileBecomesAnItem) {
             TestApp app;
             writeBytes(app.path("help.chm"), "");
             const std::string lyrics = app.path("lyrics.txt");
-            writeBytes(lyrics, utf16(u"first line\r\n\u6B4C\u8BCD\r\n\r\nlast", bigEndian));
+            writeBytes(lyrics, utf16Bytes(u"first line\r\n\u6B4C\u8BCD\r\n\r\nlast", bigEndian));
             (app.show<FrmMain>().*c.maker).click();
             LineListEditor &w = *c.editor(app);
             app.expectOpen(lyrics);
