@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -72,6 +73,8 @@ struct ToolCase {
     const char *name;
     Run run;
     std::string output;
+
+    friend void PrintTo(const ToolCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class Utf16Input : public ToolRuns,
@@ -155,6 +158,8 @@ struct ManyTagsCase {
     const char *name;
     Run run;
     std::string (*output)();
+
+    friend void PrintTo(const ManyTagsCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ManyTagsOnALongLine : public ToolRuns, public ::testing::WithParamInterface<ManyTagsCase> {};
@@ -221,6 +226,10 @@ TEST_F(ToolRuns, ValuesThatAreNotFiniteAreRefused) {
 
 struct HugeInterval {
     const char *name, *h, *m;
+
+    friend void PrintTo(const HugeInterval &c, std::ostream *out) {
+        *out << c.h << " h " << c.m << " min";
+    }
 };
 
 class DivideByAHugeInterval : public ToolRuns,
