@@ -33,7 +33,7 @@ done
 [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display QT_MEDIA_BACKEND=gstreamer
+export DISPLAY=$display
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
 ms_since() { # start in $EPOCHREALTIME form; a builtin clock, so reading it spawns nothing

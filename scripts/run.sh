@@ -8,5 +8,4 @@ build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORVANTA_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target sorvanta
 
-export QT_MEDIA_BACKEND=gstreamer
 exec "$build/bin/sorvanta" "$@"

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Sorvanta needs
-# (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial,
+# (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial, WenQuanYi Micro Hei
+# shows Japanese, Chinese and Korean lines,
 # x11-utils lets bench/startup.sh see the main window appear, gstreamer1.0-tools makes the short
-# video that the timing window's Qt test plays, libclang-rt-dev holds the runtimes of
-# the sanitizers and of libFuzzer, which clang only recommends).
+# video that the timing window's Qt test plays, pulseaudio is the sound server the player's tests
+# also run through, libclang-rt-dev holds the runtimes of the sanitizers and of libFuzzer, which
+# clang only recommends).
 # Does nothing when all of them are present already.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
+  qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins libmpv-dev libgl1-mesa-dri
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  fp-utils xvfb xauth xdg-utils imagemagick time
-  xchm fonts-liberation x11-utils
+  fp-utils xvfb xauth xdg-utils imagemagick time pulseaudio
+  xchm fonts-liberation fonts-wqy-microhei x11-utils
+  # The F9/F10 hotkeys read the X server's keyboard through libxcb and its input extension; the X11
+  # tests press keys in a window of their own through Xlib and XTest.
+  libxcb1-dev libxcb-xinput-dev libx11-dev libxtst-dev
 )
 
 missing=()

@@ -10,9 +10,24 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-# The Qt tests draw off screen and play through GStreamer of their own accord. A test that hangs
-# fails after five minutes instead of holding the run.
+# The Qt tests draw off screen and play through libmpv of their own accord; the X11 tests
+# (test_x11) start an Xvfb display of their own each, so that the keys they press reach no other
+# test. A test that hangs fails after five minutes instead of holding the run.
 ctest --test-dir "$build" --output-on-failure --timeout 300 --parallel "$(nproc)"
+
+# The player's tests once more through a sound server of their own, whose one sink plays into
+# nothing (the run above had none, so the player's own silent output timed playback). The sink
+# doesn't rewind: an idle null sink that does holds a new stream's first second of sound back.
+sound=$(mktemp -d)
+PULSE_RUNTIME_PATH=$sound pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+    --load="module-null-sink sink_name=silent norewinds=1" --load=module-native-protocol-unix \
+    >"$sound/log" 2>&1 &
+sound_pid=$!
+trap 'kill $sound_pid 2>/dev/null || true; rm -rf "$sound"' EXIT
+for _ in $(seq 100); do [ -S "$sound/native" ] && break; sleep 0.05; done
+[ -S "$sound/native" ] || { cat "$sound/log"; echo "the sound server did not start" >&2; exit 1; }
+PULSE_RUNTIME_PATH=$sound "$build/tests/test_qt" --gtest_filter='MediaPlayerTest.*' --gtest_brief=1
+kill $sound_pid
 
 # The sanitizer build holds the test programs and the fuzz targets (scripts/fuzz.sh).
 "$root/scripts/fuzz.sh" --build

@@ -4,7 +4,7 @@
 #include "convert/conversion.h"
 #include "convert/output_names.h"
 #include "engine/text.h"
-#include "shell/frm_options.h"
+#include "options/frm_options.h"
 
 #include <filesystem>
 

@@ -1,5 +1,6 @@
 #include "display/frm_lrc_show.h"
 
+#include "common/display_font.h"
 #include "common/layout_scaler.h"
 #include "common/main_window.h"
 #include "display/display_rules.h"
@@ -57,6 +58,7 @@ FrmLrcShow::FrmLrcShow() {
     for (Label *line : {&Label1, &Label2, &Label3}) {
         line->setAlignment(Alignment::Center);
         line->setTransparent(true);
+        line->setShrinkToFit(true);
         line->setFontSize(25);
     }
     Label1.setForeColor(Grey);
@@ -125,7 +127,6 @@ void FrmLrcShow::load() {
     Label2.setFontName(Label1.font().name);
     Label3.setFontName(Label1.font().name);
     CommonDialog1.filter = "LRC Lyrics File (*.lrc)|*.lrc";
-    CommonDialog3.effects = true;
     AudioLoaded_ = false;
 }
 
@@ -447,20 +448,7 @@ void FrmLrcShow::jump() {
 // Font
 
 void FrmLrcShow::chooseDisplayFont() {
-    // The dialog keeps the bold and italic chosen last; a Cancel applies them with Label2's name
-    // and size, so that a first Cancel takes the bold from the current line.
-    CommonDialog3.font.name = Label2.font().name;
-    CommonDialog3.font.size = Label2.font().size;
-    CommonDialog3.font.strikethrough = false;
-    CommonDialog3.font.underline = false;
-    if (const std::optional<Font> chosen = chooseFont(CommonDialog3))
-        CommonDialog3.font = *chosen;
-    for (Label *line : {&Label1, &Label2, &Label3}) {
-        line->setFontName(CommonDialog3.font.name);
-        line->setFontSize(CommonDialog3.font.size);
-        line->setFontBold(CommonDialog3.font.bold);
-        line->setFontItalic(CommonDialog3.font.italic);
-    }
+    sorvanta::chooseDisplayFont(*this, CommonDialog3, Label2, {&Label1, &Label2, &Label3});
 }
 
 } // namespace sorvanta

@@ -6,8 +6,8 @@
 #include "engine/text.h"
 #include "lrctools/lrc_file_boxes.h"
 #include "lrctools/lrc_tool_layout.h"
+#include "options/frm_options.h"
 #include "platform/app.h"
-#include "shell/frm_options.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include "common/output_file.h"
 #include "common/same_file.h"
 #include "engine/text.h"
+#include "options/frm_options.h"
 #include "platform/app.h"
-#include "shell/frm_options.h"
 
 #include <filesystem>
 

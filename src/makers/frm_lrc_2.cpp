@@ -1,6 +1,7 @@
 #include "makers/frm_lrc_2.h"
 
 #include "common/clock_text.h"
+#include "common/display_font.h"
 #include "common/ini_file.h"
 #include "common/main_window.h"
 #include "engine/text.h"
@@ -56,7 +57,7 @@ FrmLrc_2::FrmLrc_2() {
         display[i]->setFont({.name = "楷体_GB2312", .size = 18});
         display[i]->setForeColor(i == 1 ? Black : Grey);
         display[i]->setTransparent(true);
-        display[i]->setWordWrap(false);
+        display[i]->setShrinkToFit(true);
     }
     CmdOpenMedia.move(360, 4920, 2520, 720);
     CmdAdd.move(360, 4920, 2520, 720);
@@ -347,17 +348,7 @@ void FrmLrc_2::showAround(int k) {
 }
 
 void FrmLrc_2::chooseDisplayFont() {
-    const Font &shown = Label2.font();
-    const auto chosen =
-        chooseFont({.font = {.name = shown.name, .size = shown.size}, .effects = true});
-    if (!chosen)
-        return;
-    for (Label *label : {&Label1, &Label2, &Label3}) {
-        label->setFontName(chosen->name);
-        label->setFontSize(chosen->size);
-        label->setFontBold(chosen->bold);
-        label->setFontItalic(chosen->italic);
-    }
+    sorvanta::chooseDisplayFont(*this, CommonDialog2, Label2, {&Label1, &Label2, &Label3});
 }
 
 void FrmLrc_2::goToStep3() {

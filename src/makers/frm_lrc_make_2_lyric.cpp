@@ -16,6 +16,7 @@ FrmLrcMake_2_Lyric::FrmLrcMake_2_Lyric() {
     ListLrc.move(240, 540, 4800, 3900);
     CmdOK.move(2280, 4620, 1320, 420);
     CmdCancel.move(3720, 4620, 1320, 420);
+    CmdOK.setDefault(true);
 
     onLoad = [this] { load(); };
     CmdOK.onClick = [this] { takeSelected(); };

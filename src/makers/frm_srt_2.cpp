@@ -1,6 +1,7 @@
 #include "makers/frm_srt_2.h"
 
 #include "common/clock_text.h"
+#include "common/display_font.h"
 #include "common/hotkeys.h"
 #include "common/ini_file.h"
 #include "common/layout_scaler.h"
@@ -75,12 +76,13 @@ FrmSrt_2::FrmSrt_2() : LineText(Slots), Start(Slots), End(Slots) {
     Label4.setForeColor(Red);
     Label4.setFontSize(18);
     Label4.setFontBold(true);
+    Label4.setShrinkToFit(true);
     for (Label *line : {&Label1, &Label2, &Label3}) {
         line->setAlignment(Alignment::Center);
         line->setFontName("Arial");
         line->setFontSize(18);
         line->setForeColor(Grey);
-        line->setWordWrap(false);
+        line->setShrinkToFit(true);
     }
     for (Timer *timer : {&Timer1, &Timer2, &Timer_Hotkey})
         timer->setInterval(TickMs);
@@ -401,20 +403,7 @@ void FrmSrt_2::deleteNextLine() {
 }
 
 void FrmSrt_2::chooseDisplayFont() {
-    CommonDialog3.effects = true;
-    CommonDialog3.font.name = Label2.font().name;
-    CommonDialog3.font.size = Label2.font().size;
-    CommonDialog3.font.strikethrough = false;
-    CommonDialog3.font.underline = false;
-    if (auto chosen = chooseFont(CommonDialog3))
-        CommonDialog3.font = *chosen;
-    // Also after Cancel: the dialog then holds the labels' own name and size.
-    for (Label *line : {&Label1, &Label2, &Label3}) {
-        line->setFontName(CommonDialog3.font.name);
-        line->setFontSize(CommonDialog3.font.size);
-        line->setFontBold(CommonDialog3.font.bold);
-        line->setFontItalic(CommonDialog3.font.italic);
-    }
+    sorvanta::chooseDisplayFont(*this, CommonDialog3, Label2, {&Label1, &Label2, &Label3});
 }
 
 void FrmSrt_2::saveSrtFile() {

@@ -8,10 +8,14 @@ namespace sorvanta {
 
 namespace {
 
-int characterCount(std::string_view s) { return static_cast<int>(charCount(s)); }
+int characterCount(std::string_view s) {
+    return static_cast<int>(charCount(s));
+}
 
 // Byte offset of the character at a 0-based position; the end when past it.
-std::size_t offsetOf(std::string_view s, int position) { return byteOffset(s, position + 1); }
+std::size_t offsetOf(std::string_view s, int position) {
+    return byteOffset(s, position + 1);
+}
 
 // The code point of one character; a byte that starts no valid sequence passes as its own value.
 int codePoint(std::string_view character) {
@@ -250,6 +254,11 @@ bool Control::dropFiles(const std::vector<std::string> &paths) {
 
 // Label
 
+void Button::setDefault(bool isDefault) {
+    default_ = isDefault;
+    notify(Property::Style);
+}
+
 void Label::setTransparent(bool transparent) {
     transparent_ = transparent;
     notify(Property::Style);
@@ -257,6 +266,11 @@ void Label::setTransparent(bool transparent) {
 
 void Label::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
+    notify(Property::Style);
+}
+
+void Label::setShrinkToFit(bool shrink) {
+    shrinkToFit_ = shrink;
     notify(Property::Style);
 }
 

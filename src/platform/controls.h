@@ -163,12 +163,16 @@ public:
     // The window's Cancel button: Escape pressed anywhere in the window clicks it.
     bool cancel() const { return cancel_; }
     void setCancel(bool cancel) { cancel_ = cancel; }
+    // The window's default button: Enter pressed where no other control takes the key clicks it.
+    bool isDefault() const { return default_; }
+    void setDefault(bool isDefault);
 
 protected:
     bool canFocus() const override { return true; }
 
 private:
     bool cancel_ = false;
+    bool default_ = false;
 };
 
 class Label : public Control {
@@ -179,10 +183,14 @@ public:
     void setTransparent(bool transparent);
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool wrap);
+    // The whole text shows within the label, however long: smaller, then wrapped (see fitText).
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void setShrinkToFit(bool shrink);
 
 private:
     bool transparent_ = false;
     bool wordWrap_ = true;
+    bool shrinkToFit_ = false;
 };
 
 // Text with a caret: positions and lengths count characters (a UTF-8 sequence is one, a byte that

@@ -143,6 +143,13 @@ bool Form::pressEscape() {
     return false;
 }
 
+bool Form::pressEnter() {
+    for (Control *c : controls_)
+        if (c->kind() == ControlKind::Button && static_cast<Button *>(c)->isDefault())
+            return c->click();
+    return false;
+}
+
 void Form::resizedByView(int clientWidth, int clientHeight) {
     EventScope scope(&app_);
     if (clientWidth == clientWidth_ && clientHeight == clientHeight_)

@@ -117,6 +117,9 @@ public:
     // What a user does: Escape clicks the window's Cancel button (Button::setCancel) when it can
     // be reached. Returns whether it did.
     bool pressEscape();
+    // What a user does: Enter, where no control takes it, clicks the window's default button
+    // (Button::setDefault) when it can be reached. Returns whether it did.
+    bool pressEnter();
 
     std::function<void()> onLoad;
     std::function<void(bool &cancel)> onQueryUnload;

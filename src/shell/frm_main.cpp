@@ -15,8 +15,8 @@
 #include "makers/frm_lrc_make_1.h"
 #include "makers/frm_srt_1.h"
 #include "makers/frm_srt_make_1.h"
+#include "options/frm_options.h"
 #include "shell/frm_about.h"
-#include "shell/frm_options.h"
 #include "timing/frm_srt_sync_load.h"
 
 #include <filesystem>

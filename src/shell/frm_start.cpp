@@ -2,11 +2,11 @@
 
 #include "common/ini_file.h"
 #include "engine/numbers.h"
+#include "options/frm_music.h"
+#include "options/frm_options.h"
 #include "platform/app.h"
 #include "shell/folder_lock.h"
 #include "shell/frm_main.h"
-#include "shell/frm_music.h"
-#include "shell/frm_options.h"
 
 #include <algorithm>
 #include <cmath>

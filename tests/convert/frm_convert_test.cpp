@@ -2,8 +2,8 @@
 #include "convert/frm_batch_con.h"
 #include "convert/frm_convert.h"
 #include "convert/frm_smi_settings.h"
+#include "options/frm_options.h"
 #include "shell/frm_main.h"
-#include "shell/frm_options.h"
 #include "support/headless_app.h"
 
 #include <gtest/gtest.h>

@@ -539,22 +539,34 @@ TEST_F(FrmLrcShowTest, FontDialogAndSizesThatFollowTheHeight) {
     EXPECT_EQ(w.CmdStart.font().size, 10);
     EXPECT_EQ(w.LblNow.font().size, 12);
 
-    // A first Cancel applies the preset and the dialog's bold, which is off.
-    app.expectFont(std::nullopt);
-    w.CmdFont.click();
-    EXPECT_EQ(w.Label2.font().name, "Times New Roman");
-    EXPECT_EQ(w.Label2.font().size, 25);
-    EXPECT_FALSE(w.Label2.font().bold);
+    // The dialog opens on the current line's font, bold included; neither Cancel nor OK without
+    // a change changes a line, so the lines around the current one stay plain.
+    const Font current{.name = "Times New Roman", .size = 25, .bold = true};
+    for (const std::optional<Font> &answer : {std::optional<Font>(), std::optional(current)}) {
+        app.expectFont(answer).preset(current);
+        w.CmdFont.click();
+        EXPECT_EQ(w.Label2.font(), current);
+        EXPECT_FALSE(w.Label1.font().bold);
+        EXPECT_FALSE(w.Label3.font().bold);
+    }
 
+    // A style the user changes goes to all three lines; one left as it was keeps each line's own.
     app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = true, .italic = true});
     w.CmdFont.click();
     for (const Label *line : {&w.Label1, &w.Label2, &w.Label3}) {
         EXPECT_EQ(line->font().name, "DejaVu Serif");
         EXPECT_EQ(line->font().size, 30);
-        EXPECT_TRUE(line->font().bold);
         EXPECT_TRUE(line->font().italic);
     }
-    // Cancel now keeps what was chosen last.
+    EXPECT_TRUE(w.Label2.font().bold);
+    EXPECT_FALSE(w.Label1.font().bold);
+    app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = false, .italic = true});
+    w.CmdFont.click();
+    EXPECT_FALSE(w.Label2.font().bold);
+    app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = true, .italic = true});
+    w.CmdFont.click();
+    EXPECT_TRUE(w.Label1.font().bold);
+    // Cancel keeps what was chosen last.
     app.expectFont(std::nullopt);
     w.CmdFont.click();
     EXPECT_TRUE(w.Label1.font().bold);

@@ -2,7 +2,7 @@
 #include "lrctools/frm_lrc_adjust.h"
 #include "lrctools/frm_lrc_split.h"
 #include "lrctools/lrc_tools_support.h"
-#include "shell/frm_options.h"
+#include "options/frm_options.h"
 
 #include <gtest/gtest.h>
 

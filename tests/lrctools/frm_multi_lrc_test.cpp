@@ -1,7 +1,7 @@
 #include "common/ini_file.h"
 #include "lrctools/frm_multi_lrc.h"
 #include "lrctools/lrc_tools_support.h"
-#include "shell/frm_options.h"
+#include "options/frm_options.h"
 
 #include <gtest/gtest.h>
 

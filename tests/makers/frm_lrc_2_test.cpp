@@ -332,11 +332,19 @@ TEST_F(FrmLrc2Test, AFileThatWillNotPlayAsksForAnotherOne) {
 
 TEST_F(FrmLrc2Test, TheFontGoesToTheThreeLines) {
     FrmLrc_2 &w = open("A\r\n");
-    app.expectFont(Font{.name = "Serif", .size = 24, .bold = true, .underline = true});
+    // The dialog opens on the current line's font, so that OK without a change changes nothing.
+    const Font design{.name = "楷体_GB2312", .size = 18};
+    app.expectFont(design).preset(design);
+    w.CmdFont.click();
+    for (Label *label : {&w.Label1, &w.Label2, &w.Label3})
+        EXPECT_EQ(label->font(), design);
+
+    app.expectFont(Font{.name = "Serif", .size = 24, .bold = true, .underline = true})
+        .preset(design);
     w.CmdFont.click();
     for (Label *label : {&w.Label1, &w.Label2, &w.Label3})
         EXPECT_EQ(label->font(), (Font{.name = "Serif", .size = 24, .bold = true}));
-    app.expectFont(std::nullopt);
+    app.expectFont(std::nullopt).preset(Font{.name = "Serif", .size = 24, .bold = true});
     w.CmdFont.click();
     EXPECT_EQ(w.Label2.font().name, "Serif");
 }

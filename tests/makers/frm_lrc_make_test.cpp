@@ -289,6 +289,14 @@ TEST_F(LrcMakeTest, ThePickerOffersTheLinesMadeSoFar) {
     app.find<FrmLrcMake_2_Lyric>()->CmdOK.click();
     EXPECT_EQ(w.TxtLyric.text(), "");
 
+    // Enter presses OK, its default button.
+    w.CmdLyricBrowse.click();
+    picker = app.find<FrmLrcMake_2_Lyric>();
+    ASSERT_TRUE(picker->ListLrc.select(3));
+    EXPECT_TRUE(picker->pressEnter());
+    EXPECT_EQ(w.TxtLyric.text(), "Later");
+    EXPECT_FALSE(app.isLoaded<FrmLrcMake_2_Lyric>());
+
     // The picker closes with step 2, which stays closed.
     w.CmdLyricBrowse.click();
     app.expectMessage("Are you sure to fail to make LRC file?", Icon::Exclamation)

@@ -552,7 +552,9 @@ TEST_F(FrmSrt2Test, UnplayableMediaIsReportedAndTheOpenDialogShowsAgain) {
 
 TEST_F(FrmSrt2Test, FontDialogSetsTheThreeLines) {
     FrmSrt_2 &w = openLines(2);
-    app.expectFont(Font{.name = "DejaVu Serif", .size = 24, .bold = true, .italic = true});
+    // Opened on the current line's font.
+    app.expectFont(Font{.name = "DejaVu Serif", .size = 24, .bold = true, .italic = true})
+        .preset(Font{.name = "Arial", .size = 18});
     w.CmdFont.click();
     for (const Label *line : {&w.Label1, &w.Label2, &w.Label3}) {
         EXPECT_EQ(line->font().name, "DejaVu Serif");

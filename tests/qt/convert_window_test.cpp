@@ -34,6 +34,7 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::dropFile;
 using testing::FolderQtApp;
 using testing::readBytes;
 using testing::widgetAs;
@@ -47,15 +48,6 @@ void clickLabel(QLabel *label) {
                           Qt::NoModifier);
         QApplication::sendEvent(label, &event);
     }
-}
-
-void dropFile(QWidget *target, const std::string &path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
 }
 
 // Presses the button, answers the message box that comes up with its only button and returns the

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -460,6 +462,80 @@ TEST_F(FormWindowTest, EnterPressesTheFocusedButtonAndEscapeTheCancelButton) {
     f.CmdInside.setEnabled(false);
     sendKey(QtBackend::windowOf(&f), Qt::Key_Escape, "\x1b");
     EXPECT_EQ(f.events, std::vector<std::string>{});
+}
+
+TEST_F(FormWindowTest, EnterThatNoControlTakesPressesTheDefaultButton) {
+    auto &f = app.show<FrmKinds>();
+    f.CmdInside.setDefault(true);
+    f.CmdInside.onClick = [&f] { f.events.push_back("click Inside"); };
+    EXPECT_TRUE(widget<QPushButton>(f.CmdInside)->isDefault());
+    f.events.clear();
+    sendKey(widget<QListWidget>(f.ListFiles), Qt::Key_Return, "\r");
+    sendKey(widget<QListWidget>(f.ListFiles), Qt::Key_Enter, "\r");
+    // A button with the focus, and a box of several lines, keep Enter for themselves.
+    sendKey(widget<QPushButton>(f.CmdGo), Qt::Key_Return, "\r");
+    sendKey(widget<QPlainTextEdit>(f.TxtNotes), Qt::Key_Return, "\r");
+    const std::vector<std::string> expected = {"click Inside", "click Inside", "click Go"};
+    EXPECT_EQ(f.events, expected);
+}
+
+// A window with nothing on it, for a window that asks while it is not shown.
+class FrmQuiet : public Form {
+public:
+    FrmQuiet() { move(0, 0, 3000, 1500); }
+};
+
+TEST_F(FormWindowTest, AMessageOfAHiddenWindowOpensOverTheActiveWindowElseMidScreen) {
+    const auto messageCentre = [](Form &owner) {
+        QPoint centre;
+        testing::whenDialogShows([&centre](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            centre = box->frameGeometry().center();
+            box->buttons().front()->click();
+        });
+        owner.msgBox("Would you like to continue with last time's?", Icon::Exclamation,
+                     Buttons::YesNo);
+        return centre;
+    };
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 10; };
+
+    // Loaded, not shown, and no window up: the middle of the screen.
+    FrmQuiet &hidden = app.form<FrmQuiet>();
+    ASSERT_FALSE(QtBackend::windowOf(&hidden)->isVisible());
+    const QPoint screenCentre = QApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_PRED2(near, messageCentre(hidden), screenCentre);
+
+    // With a window up and active elsewhere on the screen: over that window.
+    auto &shown = app.show<FrmKinds>();
+    FormWindow *active = QtBackend::windowOf(&shown);
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == active; }));
+    ASSERT_FALSE(near(active->frameGeometry().center(), screenCentre));
+    EXPECT_PRED2(near, messageCentre(hidden), active->frameGeometry().center());
+}
+
+TEST_F(FormWindowTest, AWindowOfFixedSizeOffersNoMaximize) {
+    const struct {
+        BorderStyle border;
+        bool minButton, maxButton;
+        bool minimize, maximize, fixed;
+    } cases[] = {
+        {BorderStyle::FixedSingle, true, true, true, false, true},
+        {BorderStyle::FixedSingle, false, false, false, false, true},
+        {BorderStyle::FixedDialog, true, true, true, false, true},
+        {BorderStyle::Sizable, true, true, true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.border));
+        auto &f = app.show<FrmQuiet>();
+        f.setBorderStyle(c.border);
+        f.setMinMaxButtons(c.minButton, c.maxButton);
+        const FormWindow *window = QtBackend::windowOf(&f);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+        EXPECT_EQ(window->minimumSize() == window->maximumSize(), c.fixed);
+        f.unload();
+    }
 }
 
 TEST_F(FormWindowTest, TheFocusedControlIsRinged) {

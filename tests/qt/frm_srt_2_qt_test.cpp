@@ -7,6 +7,7 @@
 #include "support/headless_app.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
+#include "support/timed_text.h"
 #include "support/wav_file.h"
 
 #include <QFileDialog>
@@ -18,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
-#include <regex>
 
 namespace sorvanta {
 namespace {
@@ -29,7 +30,9 @@ using testing::FolderQtApp;
 using testing::press;
 using testing::readBytes;
 using testing::runEvents;
+using testing::sameWithTimesNear;
 using testing::shown;
+using testing::srtTime;
 using testing::typeInto;
 using testing::waitFor;
 using testing::whenDialogShows;
@@ -91,10 +94,12 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
 
     press(w.CmdStart);
     QString finished;
+    std::string expected;
     for (int line = 1; line <= 3; ++line) {
         const double from = w.MediaPlayer1.controls.currentPosition();
         ASSERT_TRUE(
             waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > from + 0.5; }));
+        const double start = w.MediaPlayer1.controls.currentPosition();
         key(w, Qt::Key_F9, true);
         ASSERT_TRUE(waitFor([&] { return w.CmdAdd2.enabled(); }));
         key(w, Qt::Key_F9, false);
@@ -102,10 +107,12 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
             waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > from + 1.5; }));
         if (line == 3)
             answerNextMessage(finished);
+        const double end = w.MediaPlayer1.controls.currentPosition();
         key(w, Qt::Key_F10, true);
         ASSERT_TRUE(waitFor([&] { return w.currentLine() > line; }));
         key(w, Qt::Key_F10, false);
-        EXPECT_GT(w.lineEnd(line), w.lineStart(line)) << line;
+        expected += std::to_string(line) + "\r\n" + srtTime(start) + " --> " + srtTime(end) +
+                    "\r\n" + std::array{"One", "Two", "Three"}[line - 1] + "\r\n\r\n";
         if (line == 1) {
             EXPECT_EQ(qobject_cast<QLabel *>(widgetOf(w.Label2))->text().toStdString(), "Two");
             // Paused by the window, the player stays so until Start goes on where it stands.
@@ -126,12 +133,8 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     });
     press(w.CmdFinish);
     EXPECT_EQ(saved.toStdString(), "Save successfully!");
-    const std::string time = "\\d\\d:\\d\\d:\\d\\d,\\d\\d\\d";
-    const std::string block = "\\d\r\n" + time + " --> " + time + "\r\n";
-    EXPECT_TRUE(std::regex_match(
-        readBytes(srt),
-        std::regex(block + "One\r\n\r\n" + block + "Two\r\n\r\n" + block + "Three\r\n\r\n")))
-        << readBytes(srt);
+    // Each key acts at the window's next poll of the keys, within 50 ms of its press.
+    EXPECT_TRUE(sameWithTimesNear(readBytes(srt), expected, 0.1));
     EXPECT_FALSE(app.isLoaded<FrmSrt_2>());
     EXPECT_TRUE(waitFor([&] { return shown(main); }));
 }

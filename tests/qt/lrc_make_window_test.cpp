@@ -8,6 +8,7 @@
 #include "support/headless_app.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
+#include "support/timed_text.h"
 #include "support/wav_file.h"
 
 #include <QKeyEvent>
@@ -28,7 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FolderQtApp;
+using testing::lrcTag;
 using testing::readBytes;
+using testing::sameWithTimesNear;
 using testing::shown;
 using testing::waitFor;
 using testing::widgetAs;
@@ -78,6 +81,7 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     play->click();
     QLabel *clock = widgetAs<QLabel>(step2->LblTime);
     ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:00.50"; }));
+    const double start = step2->MediaPlayer1.controls.currentPosition();
     widgetAs<QPushButton>(step2->CmdStart)->click();
     ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:01.20"; }));
     widgetAs<QPushButton>(step2->CmdEnd)->click();
@@ -86,9 +90,8 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(lyric, &enter);
     ASSERT_EQ(step2->entries().size(), 1u);
-    const std::string made = step2->entries().front();
-    EXPECT_EQ(made.substr(0, 5), "[00:0");
-    EXPECT_EQ(made.substr(10), "Tone");
+    const std::string made = lrcTag(start) + "Tone";
+    EXPECT_TRUE(sameWithTimesNear(step2->entries().front(), made, 0.05));
 
     widgetAs<QPushButton>(step2->CmdLyricBrowse)->click();
     FrmLrcMake_2_Lyric *picker = app.find<FrmLrcMake_2_Lyric>();
@@ -112,7 +115,7 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     EXPECT_EQ(done, "All Done!");
     EXPECT_FALSE(app.isLoaded<FrmLrcMake_3>());
     EXPECT_TRUE(shown(&main));
-    EXPECT_EQ(readBytes(target), "[ti:Tone test]\r\n" + made + "\r\n");
+    EXPECT_TRUE(sameWithTimesNear(readBytes(target), "[ti:Tone test]\r\n" + made + "\r\n", 0.05));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

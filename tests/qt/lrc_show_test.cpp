@@ -125,5 +125,45 @@ TEST(LrcShowOnQt, ShowsTheLinesOfALyricsFileAlongWithItsAudio) {
     EXPECT_FALSE(fs::exists(folder / "lrccon.tmp"));
 }
 
+// A partner audio file that holds no sound: Start says so, and the window closes to the main one.
+TEST(LrcShowOnQt, AnUnplayablePartnerSaysSoAtStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = dir.path().toStdString();
+    writeBytes(folder / "help.chm", "help");
+    writeBytes(folder / "song.mp3", "these are no sounds\r\n");
+    const fs::path lrc = folder / "song.lrc";
+    writeBytes(lrc, "[00:00.00]one\r\n[00:00.50]two\r\n");
+
+    FolderQtApp app(folder.string());
+    FrmMain &main = app.show<FrmMain>();
+    press(main.CmdLrcShow);
+    FrmLrcShow *w = app.find<FrmLrcShow>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown(*w); }));
+    QString question;
+    chooseFileThenYes(lrc, &question);
+    press(w->CmdOpenLrc);
+    EXPECT_EQ(question, "Corresponding audio file found, would you like it played?");
+
+    QString warning;
+    whenDialogShows([&warning](QWidget *dialog) {
+        whenDialogShows([&warning](QWidget *next) {
+            auto *box = qobject_cast<QMessageBox *>(next);
+            ASSERT_NE(box, nullptr);
+            warning = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue("0");
+        input->accept();
+    });
+    press(w->CmdStart);
+    EXPECT_EQ(warning, "Invalid audio file!");
+    EXPECT_FALSE(app.isLoaded<FrmLrcShow>());
+    EXPECT_TRUE(waitFor([&] { return shown(main); }));
+}
+
 } // namespace
 } // namespace sorvanta

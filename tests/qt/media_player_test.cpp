@@ -3,6 +3,7 @@
 #include "support/wav_file.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 
 using testing::runEvents;
 using testing::waitFor;
+using testing::writeSolidVideo;
 using testing::writeWav;
 
 class MediaPlayerTest : public ::testing::Test {
@@ -22,7 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         wav_ = dir_.filePath("tone.wav").toStdString();
-        writeWav(wav_, 6.0);
+        writeWav(wav_, 20.0);
     }
 
     // Opens the tone paused, so that it has loaded but does not play.
@@ -33,11 +35,14 @@ protected:
     }
 
     // How far playback moves against the wall clock over about a second.
+    // How far playback moves against the wall clock over a second and a half, once a change of
+    // rate has reached the sound.
     double speed() {
+        runEvents(300);
         const double from = player_.position();
         QElapsedTimer clock;
         clock.start();
-        EXPECT_TRUE(waitFor([&] { return player_.position() > from + 0.8; }));
+        runEvents(1500);
         return (player_.position() - from) / (static_cast<double>(clock.elapsed()) / 1000.0);
     }
 
@@ -58,7 +63,7 @@ TEST_F(MediaPlayerTest, PlaysPausesSeeksAndReportsDuration) {
     player_.open(wav_);
     EXPECT_EQ(player_.url(), wav_);
     ASSERT_TRUE(waitFor([&] { return player_.position() > 0.3; }));
-    EXPECT_NEAR(player_.duration(), 6.0, 0.05);
+    EXPECT_NEAR(player_.duration(), 20.0, 0.05);
 
     player_.pause();
     runEvents(200);
@@ -79,6 +84,17 @@ TEST_F(MediaPlayerTest, PlaysPausesSeeksAndReportsDuration) {
     player_.play();
     ASSERT_TRUE(waitFor([&] { return player_.position() > 1.6; }));
     EXPECT_TRUE(player_.failure().empty());
+}
+
+// From the first moment, with a sound server or without: the clock keeps time with the wall clock.
+TEST_F(MediaPlayerTest, PlaysInRealTimeFromTheStart) {
+    player_.open(wav_);
+    QElapsedTimer clock;
+    clock.start();
+    runEvents(2500);
+    const double played = static_cast<double>(clock.elapsed()) / 1000.0;
+    EXPECT_GT(player_.position(), played - 0.7);
+    EXPECT_LT(player_.position(), played + 0.3);
 }
 
 TEST_F(MediaPlayerTest, SeekBeforeLoadingIsAppliedOnceLoaded) {
@@ -104,7 +120,7 @@ TEST_F(MediaPlayerTest, RateTwoPlaysFaster) {
 
 TEST_F(MediaPlayerTest, PlaybackToTheEndReadsZero) {
     openPaused();
-    player_.setPosition(5.5);
+    player_.setPosition(19.5);
     player_.play();
     ASSERT_TRUE(waitFor([&] { return player_.position() == 0.0; }));
     player_.play();
@@ -124,18 +140,22 @@ TEST_F(MediaPlayerTest, PuttingThePathAgainStartsOver) {
     }));
 }
 
-TEST_F(MediaPlayerTest, FileThatCannotBePlayedFails) {
+// The failure is known when open returns, so that the window's own handling runs at once.
+TEST_F(MediaPlayerTest, FileThatCannotBePlayedFailsInOpen) {
     struct Case {
         const char *name;
         const char *content; // nullptr: the file does not exist
     };
-    for (const Case &c : {Case{"missing.wav", nullptr}, Case{"notes.wav", "just some text\r\n"}}) {
+    for (const Case &c : {Case{"missing.wav", nullptr}, Case{"notes.wav", "just some text\r\n"},
+                          Case{"song.mp3", "ID3 but no sound at all"}, Case{"empty.ogg", ""},
+                          Case{"lyrics.txt", "Line one of the song\r\nLine two\r\n"},
+                          Case{"list.m3u", "#EXTM3U\r\ntone.wav\r\n"}}) {
         SCOPED_TRACE(c.name);
         const std::string path = dir_.filePath(c.name).toStdString();
         if (c.content)
             std::ofstream(path) << c.content;
-        player_.open(path);
-        ASSERT_TRUE(waitFor([&] { return !player_.failure().empty(); }));
+        EXPECT_THROW(player_.open(path), MediaError);
+        EXPECT_FALSE(player_.failure().empty());
         EXPECT_THROW(player_.play(), MediaError);
         EXPECT_THROW(player_.pause(), MediaError);
         EXPECT_THROW(player_.setPosition(1), MediaError);
@@ -146,6 +166,83 @@ TEST_F(MediaPlayerTest, FileThatCannotBePlayedFails) {
     player_.open(wav_);
     EXPECT_TRUE(player_.failure().empty());
     ASSERT_TRUE(waitFor([&] { return player_.position() > 0.1; }));
+}
+
+// The makers' rewind: a jump back while playing, again and again; after each the position reads
+// the place jumped to and moves on from it.
+TEST_F(MediaPlayerTest, PositionMovesOnAfterEveryJumpBackWhilePlaying) {
+    player_.open(wav_);
+    ASSERT_TRUE(player_.failure().empty());
+    player_.setPosition(6.0);
+    for (int jump = 0; jump < 8; ++jump) {
+        SCOPED_TRACE(jump);
+        ASSERT_TRUE(waitFor([&] { return player_.position() > 6.0 + 0.3; }, 5000));
+        const double back = player_.position() - 2.0;
+        player_.setPosition(back);
+        EXPECT_NEAR(player_.position(), back, 0.1);
+        ASSERT_TRUE(waitFor([&] { return player_.position() > back + 0.2; }, 5000));
+        player_.setPosition(6.0);
+    }
+    // Playing on, the clock never reads less than it read before.
+    double last = player_.position();
+    for (int read = 0; read < 50; ++read) {
+        runEvents(10);
+        const double now = player_.position();
+        EXPECT_GE(now, last);
+        last = now;
+    }
+}
+
+// A seek while paused reads exactly where it went, and playback goes on from there.
+TEST_F(MediaPlayerTest, SeekWhilePausedIsExact) {
+    player_.open(wav_);
+    player_.pause();
+    for (double target : {12.345, 0.5, 3.001, 19.999}) {
+        SCOPED_TRACE(target);
+        player_.setPosition(target);
+        runEvents(200);
+        EXPECT_DOUBLE_EQ(player_.position(), target);
+    }
+    player_.setPosition(12.345);
+    runEvents(200);
+    player_.play();
+    ASSERT_TRUE(waitFor([&] { return player_.position() > 12.5; }));
+    EXPECT_LT(player_.position(), 13.5);
+    player_.pause();
+    const double held = player_.position();
+    runEvents(300);
+    EXPECT_DOUBLE_EQ(player_.position(), held);
+}
+
+TEST_F(MediaPlayerTest, RateHalfPlaysAtHalfSpeed) {
+    openPaused();
+    player_.play();
+    const double normal = speed();
+    player_.setRate(0.5);
+    const double half = speed();
+    EXPECT_GT(half, normal * 0.3);
+    EXPECT_LT(half, normal * 0.7);
+}
+
+// A video of one colour shows that colour in the video area.
+TEST_F(MediaPlayerTest, VideoFramesAppearInTheVideoArea) {
+    const std::string video = dir_.filePath("red.y4m").toStdString();
+    writeSolidVideo(video, 64, 48, 50, {81, 90, 240}); // red in studio-range Y'CbCr
+    player_.resize(320, 240);
+    player_.show();
+    player_.open(video);
+    ASSERT_TRUE(player_.failure().empty());
+    QWidget *area = player_.videoWidget();
+    const auto centre = [&] {
+        const QImage shot = area->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const QColor c = centre();
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }));
+    player_.release();
+    EXPECT_EQ(player_.position(), -1.0);
 }
 
 } // namespace

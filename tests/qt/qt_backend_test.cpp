@@ -94,6 +94,21 @@ TEST_F(QtBackendTest, FunctionKeysAreTrackedWhereverTheyArePressed) {
     EXPECT_TRUE(backend.isKeyDown(keys::F10));
 }
 
+// Off screen there is no keyboard of a display to ask: the program's own key events tell, and a
+// press that ended before the next poll still counts there, once.
+TEST_F(QtBackendTest, AFunctionKeyTappedBetweenTwoPollsCountsAtTheNextOnce) {
+    QLabel somewhere;
+    for (const int key : {Qt::Key_F9, Qt::Key_F10}) {
+        const int code = key == Qt::Key_F9 ? keys::F9 : keys::F10;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&somewhere, &down);
+        QApplication::sendEvent(&somewhere, &up);
+        EXPECT_TRUE(backend.isKeyDown(code)) << key;
+        EXPECT_FALSE(backend.isKeyDown(code)) << key;
+    }
+}
+
 TEST_F(QtBackendTest, ProgramsGetTheirArgumentsWithoutAShell) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -1,9 +1,9 @@
 #include "common/pictures.h"
+#include "options/frm_options.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_about.h"
 #include "shell/frm_main.h"
-#include "shell/frm_options.h"
 #include "shell/frm_start.h"
 #include "support/qt_app.h"
 

@@ -7,6 +7,7 @@
 #include "support/headless_app.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
+#include "support/timed_text.h"
 #include "support/wav_file.h"
 
 #include <QMouseEvent>
@@ -25,7 +26,9 @@ namespace {
 
 using testing::readBytes;
 using testing::runEvents;
+using testing::sameWithTimesNear;
 using testing::shown;
+using testing::srtTime;
 using testing::waitFor;
 
 // The real windows and player on Qt; the file dialogs give the paths queued for them and every
@@ -100,8 +103,10 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     step2.MediaPlayer1.controls.setCurrentPosition(1.0);
     step2.MediaPlayer1.controls.play();
     ASSERT_TRUE(waitFor([&] { return step2.LblTime.text() >= "00:00:01.300"; }));
+    const double start = step2.MediaPlayer1.controls.currentPosition();
     step2.CmdStart.click();
     ASSERT_TRUE(waitFor([&] { return step2.LblTime.text() >= "00:00:02.000"; }));
+    const double end = step2.MediaPlayer1.controls.currentPosition();
     step2.CmdEnd.click();
     step2.TxtLyric.type("Hello\r");
     EXPECT_EQ(readBytes(app.path("srt.tmp")).substr(0, 2), "1\r");
@@ -135,7 +140,8 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     step3.CmdBrowse.click();
     step3.CmdFinish.click();
     EXPECT_EQ(app.messages.back(), "SRT File Saved!");
-    EXPECT_EQ(readBytes(srt).substr(0, 3), "1\r\n");
+    EXPECT_TRUE(sameWithTimesNear(
+        readBytes(srt), "1\r\n" + srtTime(start) + " --> " + srtTime(end) + "\r\nHello\r\n\r\n", 0.05));
     EXPECT_TRUE(shown(main));
     main.unload();
 }

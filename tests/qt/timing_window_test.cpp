@@ -1,4 +1,5 @@
 #include "platform/qt/form_window.h"
+#include "platform/qt/media_player.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVideoWidget>
 
 #include <gtest/gtest.h>
 
@@ -99,9 +99,9 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
     QWidget *window = QtBackend::windowOf(w);
     ASSERT_TRUE(window && window->isVisible());
     EXPECT_EQ(window->windowTitle(), "SRT Timing - Step 2 - Sorvanta");
-    auto *video = window->findChild<QVideoWidget *>();
-    ASSERT_TRUE(video);
-    EXPECT_TRUE(video->isVisible());
+    auto *player = widgetAs<QtMediaPlayer>(w->MediaPlayer1);
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->videoWidget()->isVisible());
     EXPECT_EQ(widgetAs<QLineEdit>(w->TxtStart)->text(), "00:00:01.000");
 
     // The video plays the first entry's stretch, and the clock follows it.

@@ -1,8 +1,8 @@
 #include "engine/program.h"
+#include "options/frm_music.h"
+#include "options/frm_options.h"
 #include "shell/frm_about.h"
 #include "shell/frm_main.h"
-#include "shell/frm_music.h"
-#include "shell/frm_options.h"
 #include "support/headless_app.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "common/ini_file.h"
+#include "options/frm_music.h"
+#include "options/frm_options.h"
 #include "shell/frm_main.h"
-#include "shell/frm_music.h"
-#include "shell/frm_options.h"
 #include "shell/frm_start.h"
 #include "support/headless_app.h"
 

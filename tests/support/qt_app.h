@@ -1,10 +1,10 @@
 #pragma once
 
+#include "support/qt_events.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -20,11 +20,9 @@ public:
         static int argc = 1;
         static char name[] = "test_qt";
         static char *argv[] = {name, nullptr};
-        // Off screen and through GStreamer, unless whoever runs the tests chose otherwise.
+        // Off screen, unless whoever runs the tests chose otherwise.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "gstreamer");
         app_ = new QApplication(argc, argv);
     }
     void TearDown() override { delete app_; }
@@ -35,24 +33,6 @@ private:
 
 inline ::testing::Environment *const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Lets events run until the condition holds; false when it still fails after the timeout.
-template <class Condition> bool waitFor(Condition condition, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-// Lets events run for a while, for checks that something does not happen.
-inline void runEvents(int ms) {
-    waitFor([] { return false; }, ms);
-}
 
 // The owner of the polls for dialogs; one still waiting when its test ends goes with the test, so
 // that it never acts on a later test's dialog or on the ended test's variables.

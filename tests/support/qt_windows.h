@@ -8,15 +8,19 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sorvanta::testing {
 
@@ -73,6 +77,23 @@ inline void typeInto(QWidget *widget, const QString &text) {
         QApplication::sendEvent(widget, &down);
         QApplication::sendEvent(widget, &up);
     }
+}
+
+// Drops the files on the widget as the desktop does: a drag enters, then the drop.
+inline void dropFiles(QWidget *target, const std::vector<std::string> &paths) {
+    QList<QUrl> urls;
+    for (const std::string &path : paths)
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+inline void dropFile(QWidget *target, const std::string &path) {
+    dropFiles(target, {path});
 }
 
 } // namespace sorvanta::testing

@@ -2,9 +2,9 @@
 // program run by hand reports as it does under ctest.
 
 // Leaks inside system libraries that the Qt tests load (the sound server client, GLib, font
-// configuration, GStreamer plugins, the painting and off-screen window parts of Qt that a video
-// sink's GLib-held window keeps): allocations the libraries keep for the life of the process. A
-// leak of an object our own code allocates has no frame in these libraries and is still reported.
+// configuration, the painting and off-screen window parts of Qt, the D-Bus client that Qt's X11
+// platform starts): allocations the libraries keep for the life of the process. A leak of an object
+// our own code allocates has no frame in these libraries and is still reported.
 extern "C" const char *__lsan_default_suppressions() {
     return "leak:libpulse.so\n"
            "leak:libglib-2.0.so\n"
@@ -12,7 +12,7 @@ extern "C" const char *__lsan_default_suppressions() {
            "leak:libsrt-gnutls.so\n"
            "leak:libQt6Gui.so\n"
            "leak:libqoffscreen.so\n"
-           "leak:libQt6Multimedia.so\n";
+           "leak:libdbus-1.so\n";
 }
 
 extern "C" const char *__ubsan_default_options() {

@@ -34,4 +34,22 @@ inline void writeWav(const std::string &path, double seconds) {
     }
 }
 
+// A video of one colour and no sound, in the YUV4MPEG2 form every player reads: frames at 25 per
+// second of the given luma and chroma (4:2:0).
+struct YCbCr {
+    std::uint8_t y, cb, cr;
+};
+
+inline void writeSolidVideo(const std::string &path, int width, int height, int frames,
+                            YCbCr colour) {
+    std::ofstream out(path, std::ios::binary);
+    out << "YUV4MPEG2 W" << width << " H" << height << " F25:1 Ip A1:1 C420jpeg\n";
+    const std::string luma(static_cast<size_t>(width * height), static_cast<char>(colour.y));
+    const auto quarter = static_cast<size_t>((width / 2) * (height / 2));
+    const std::string cb(quarter, static_cast<char>(colour.cb));
+    const std::string cr(quarter, static_cast<char>(colour.cr));
+    for (int i = 0; i < frames; ++i)
+        out << "FRAME\n" << luma << cb << cr;
+}
+
 } // namespace sorvanta::testing

@@ -45,6 +45,14 @@ std::string name(const std::string &s) {
     return s;
 }
 
+std::string name(const Font &font) {
+    std::ostringstream out;
+    out << font.name << " " << font.size << (font.bold ? " bold" : "")
+        << (font.italic ? " italic" : "") << (font.underline ? " underline" : "")
+        << (font.strikethrough ? " strikethrough" : "");
+    return out.str();
+}
+
 std::string name(Icon icon) {
     constexpr const char *names[] = {"none", "critical", "question", "exclamation", "information"};
     return names[static_cast<int>(icon)];
@@ -126,6 +134,11 @@ Expectation &Expectation::files(std::vector<std::string> paths) {
 
 Expectation &Expectation::font(std::optional<Font> font) {
     font_ = std::move(font);
+    return *this;
+}
+
+Expectation &Expectation::preset(Font font) {
+    preset_ = std::move(font);
     return *this;
 }
 
@@ -474,6 +487,7 @@ std::optional<Expectation> Headless::take(const ShownDialog &shown) {
     check("filter", e.filter_, shown.filter);
     check("default text", e.defaultText_, shown.defaultText);
     check("folder", e.folder_, shown.folder);
+    check("preset", e.preset_, shown.font);
     return e;
 }
 
@@ -538,8 +552,8 @@ std::string Headless::saveDialog(Form *, const FileDialog &dialog) {
     return e && !e->files_.empty() ? e->files_.front() : "";
 }
 
-std::optional<Font> Headless::fontDialog(Form *, const FontDialog &) {
-    auto e = take({.kind = DialogKind::Font});
+std::optional<Font> Headless::fontDialog(Form *, const FontDialog &dialog) {
+    auto e = take({.kind = DialogKind::Font, .font = dialog.font});
     return e ? e->font_ : std::nullopt;
 }
 

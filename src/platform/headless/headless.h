@@ -25,6 +25,7 @@ struct ShownDialog {
     std::string filter = {};
     std::string defaultText = {}; // input box default, file dialog preset name
     std::string folder = {};      // where a file or folder dialog was asked to open
+    Font font = {};               // what a font dialog was preset with
 };
 
 // One dialog a test expects, in order, with the answer the user gives. Chain further checks and
@@ -41,6 +42,8 @@ public:
     Expectation &answer(std::string text);
     Expectation &files(std::vector<std::string> paths);
     Expectation &font(std::optional<Font> font);
+    // What a font dialog is to be preset with.
+    Expectation &preset(Font font);
     Expectation &color(std::optional<Color> color);
     // Cancel, the close box or an empty answer.
     Expectation &cancel();
@@ -58,6 +61,7 @@ private:
     std::optional<Answer> answer_;
     std::vector<std::string> files_;
     std::optional<Font> font_;
+    std::optional<Font> preset_;
     std::optional<Color> color_;
     std::function<void(Form &)> session_;
 };

@@ -5,6 +5,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/media_player.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/text_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -301,6 +302,8 @@ public:
             ControlWidget::changed(what);
         if (what == Property::BackColor && control_)
             showBackColor();
+        if (what == Property::Style && control_ && control_->kind() == ControlKind::Button)
+            button_->setDefault(static_cast<Button *>(control_)->isDefault());
     }
 
 protected:
@@ -321,10 +324,77 @@ private:
     QPushButton *button_;
 };
 
+// A label that can show its whole text however long it is: a plain QLabel cuts a line longer than
+// itself at both ends, and a wrapped one runs its rows on below itself, cut by its own bottom
+// edge and over the label under it.
+class FittingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setShrinkToFit(bool shrink) {
+        shrink_ = shrink;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        // A font sized in pixels has no point size to shrink from.
+        if (!shrink_ || text().isEmpty() || font().pointSizeF() <= 0) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const Fitted &shown = fitted();
+        QPainter painter(this);
+        painter.setFont(shown.font);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(textRect(), shown.flags, text());
+    }
+
+private:
+    struct Fitted {
+        QString text;
+        QFont nominal;
+        QSize size;
+        QFont font;
+        int flags = 0;
+    };
+
+    // Where the text goes: the label less a little on each side, since a glyph's ink can reach
+    // beyond its advance (an italic's overhang) and must not touch the edge, where it would be cut.
+    QRectF textRect() const { return QRectF(contentsRect()).adjusted(2, 0, -2, 0); }
+
+    int flags(bool wrap) const {
+        return static_cast<int>(alignment()) | (wrap ? Qt::TextWordWrap : 0);
+    }
+
+    const Fitted &fitted() {
+        if (fitted_.text == text() && fitted_.nominal == font() && fitted_.size == size())
+            return fitted_;
+        const QRectF room = textRect();
+        const auto at = [this](double points) {
+            QFont f = font();
+            f.setPointSizeF(points);
+            return f;
+        };
+        const auto fits = [&](double points, bool wrap) {
+            const QRectF needed = QFontMetricsF(at(points)).boundingRect(room, flags(wrap), text());
+            constexpr double kSlack = 0.01;
+            return needed.width() <= room.width() + kSlack &&
+                   needed.height() <= room.height() + kSlack;
+        };
+        const TextFit fit = fitText(font().pointSizeF(), fits);
+        fitted_ = {text(), font(), size(), at(fit.size), flags(fit.wrap)};
+        return fitted_;
+    }
+
+    bool shrink_ = false;
+    Fitted fitted_;
+};
+
 class LabelWidget : public ControlWidget {
 public:
     LabelWidget(Label &label, FormWindow &window) : ControlWidget(label, window), label_(label) {
-        text_ = new QLabel(&window);
+        text_ = new FittingLabel(&window);
         text_->setTextFormat(Qt::PlainText);
         setWidget(text_);
     }
@@ -340,6 +410,7 @@ public:
             break;
         case Property::Style:
             text_->setWordWrap(label_.wordWrap());
+            text_->setShrinkToFit(label_.shrinkToFit());
             ControlWidget::changed(Property::BackColor);
             break;
         default:
@@ -352,7 +423,7 @@ protected:
 
 private:
     Label &label_;
-    QLabel *text_;
+    FittingLabel *text_;
 };
 
 // A single-line box is a QLineEdit, a multi-line one a QPlainTextEdit; positions are counted as

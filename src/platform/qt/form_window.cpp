@@ -283,6 +283,12 @@ void FormWindow::keyPressEvent(QKeyEvent *event) {
     if (form_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
         form_->pressEscape())
         return;
+    // Here come the keys that no control took: a list passes Enter on, a button or a box that acts
+    // on Enter keeps it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (form_ && enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        form_->pressEnter())
+        return;
     QWidget::keyPressEvent(event);
 }
 

@@ -1,36 +1,69 @@
 #include "platform/qt/media_player.h"
 
+#include "platform/qt/video_view.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
+#include <mpv/client.h>
+
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace sorvanta {
 
 namespace {
 
-QString clockText(qint64 ms) {
-    const qint64 s = ms / 1000;
+// Longest that open waits for the core to load a file.
+constexpr int kLoadLimitMs = 5000;
+// How far the clock runs on from the core's last reading. Without a sound device the core reads
+// out its audio position only as each block of sound is taken, a few times a second; the clock
+// moves on between the readings, and stands still only when the core really does.
+constexpr double kLeadLimitSeconds = 1.0;
+// How often the bar under the video shows the position.
+constexpr int kBarIntervalMs = 200;
+
+QString clockText(double seconds) {
+    const auto s = static_cast<qint64>(std::max(seconds, 0.0));
     return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
+}
+
+double secondsBetween(std::chrono::steady_clock::time_point from,
+                      std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void setOption(mpv_handle *core, const char *name, const char *value) {
+    mpv_set_option_string(core, name, value);
 }
 
 } // namespace
 
 QtMediaPlayer::QtMediaPlayer(QWidget *parent)
-    : QWidget(parent), video_(new QVideoWidget(this)), bar_(new QWidget(this)),
+    : QWidget(parent), video_(makeVideoView(this)), bar_(new QWidget(this)),
       playButton_(new QToolButton(bar_)), stopButton_(new QToolButton(bar_)),
-      slider_(new QSlider(Qt::Horizontal, bar_)), time_(new QLabel(bar_)) {
+      slider_(new QSlider(Qt::Horizontal, bar_)), time_(new QLabel(bar_)),
+      barClock_(new QTimer(this)) {
+    // The bar keeps the desktop's own colours, so that it reads on the dark pictures of the tool
+    // windows behind it.
+    bar_->setPalette(QApplication::palette());
+    bar_->setAutoFillBackground(true);
     stopButton_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     stopButton_->setToolTip(tr("Stop"));
     slider_->setEnabled(false);
-    time_->setText(clockText(0));
 
     auto *bar = new QHBoxLayout(bar_);
     bar->setContentsMargins(2, 2, 2, 2);
@@ -41,145 +74,366 @@ QtMediaPlayer::QtMediaPlayer(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(video_, 1);
+    column->addWidget(video_->widget(), 1);
     column->addWidget(bar_);
 
     // The bar acts only while the file plays, so none of these can throw.
     connect(playButton_, &QToolButton::clicked, this, [this] {
-        if (player_->playbackState() == QMediaPlayer::PlayingState)
-            pause();
-        else
+        if (playback_.paused)
             play();
+        else
+            pause();
     });
     connect(stopButton_, &QToolButton::clicked, this, &QtMediaPlayer::stop);
     connect(slider_, &QSlider::sliderMoved, this,
             [this](int ms) { setPosition(static_cast<double>(ms) / 1000.0); });
-    newPlayer();
-}
-
-void QtMediaPlayer::newPlayer() {
-    // Going first, the old player takes its pipeline and any error still queued from it along.
-    player_.reset();
-    player_ = std::make_unique<QMediaPlayer>();
-    player_->setAudioOutput(&audio_);
-    player_->setVideoOutput(video_);
-    QMediaPlayer *player = player_.get();
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::mediaStatusChanged);
-    connect(player, &QMediaPlayer::seekableChanged, this, &QtMediaPlayer::seekableChanged);
-    connect(player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &message) { fail(message); });
-    connect(player, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::showState);
-    connect(player, &QMediaPlayer::durationChanged, this, &QtMediaPlayer::showState);
-    connect(player, &QMediaPlayer::positionChanged, this, &QtMediaPlayer::showState);
+    // A view that could not draw when the file opened draws its video from when it can.
+    video_->drawing = [this] {
+        if (!core_)
+            return;
+        videoAttached_ = true;
+        mpv_set_property_string(core_, "vo", "libmpv");
+        const char *reload[] = {"video-reload", nullptr};
+        mpv_command(core_, reload);
+    };
+    barClock_->setInterval(kBarIntervalMs);
+    connect(barClock_, &QTimer::timeout, this, &QtMediaPlayer::showState);
     showState();
 }
+
+QtMediaPlayer::~QtMediaPlayer() {
+    endCore();
+}
+
+QWidget *QtMediaPlayer::videoWidget() const {
+    return video_->widget();
+}
+
+// The core
+
+void QtMediaPlayer::makeCore() {
+    core_ = mpv_create();
+    if (!core_)
+        return;
+    // Every sound output the library has, in its own order, and none when none opens, so that the
+    // clock runs all the same on a machine without sound.
+    setOption(core_, "audio-fallback-to-null", "yes");
+    setOption(core_, "hr-seek", "yes");
+    // At the end the file stays loaded, so that play starts it over without loading it again.
+    setOption(core_, "keep-open", "yes");
+    // Frames are drawn on the window's thread, which must not wait for a frame's time to come.
+    setOption(core_, "video-timing-offset", "0");
+    // Only the file itself: no playlists it names, no subtitles found beside a video (the user's
+    // own subtitles are the ones being timed), no scripts and no network.
+    setOption(core_, "access-references", "no");
+    setOption(core_, "sub-auto", "no");
+    setOption(core_, "sid", "no");
+    setOption(core_, "load-scripts", "no");
+    setOption(core_, "ytdl", "no");
+    setOption(core_, "input-default-bindings", "no");
+    setOption(core_, "vo", "libmpv");
+    if (mpv_initialize(core_) < 0) {
+        mpv_terminate_destroy(core_);
+        core_ = nullptr;
+        return;
+    }
+    mpv_observe_property(core_, 0, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(core_, &QtMediaPlayer::wakeUp, this);
+    videoAttached_ = false;
+    barClock_->start();
+}
+
+void QtMediaPlayer::endCore() {
+    if (!core_)
+        return;
+    barClock_->stop();
+    // The renderer goes first, while the core still answers it; no wake-up comes after this.
+    video_->detach();
+    videoAttached_ = false;
+    mpv_set_wakeup_callback(core_, nullptr, nullptr);
+    mpv_terminate_destroy(core_);
+    core_ = nullptr;
+    // The core's decoding threads each kept an arena of the allocator; what they freed goes back to
+    // the system now, not when some later allocation happens to reuse it.
+    malloc_trim(0);
+}
+
+void QtMediaPlayer::wakeUp(void *self) {
+    auto *player = static_cast<QtMediaPlayer *>(self);
+    if (player->wakeUpPending_.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        player,
+        [player] {
+            player->wakeUpPending_ = false;
+            player->takeEvents();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtMediaPlayer::takeEvents(double waitSeconds) {
+    while (core_) {
+        const mpv_event *event = mpv_wait_event(core_, waitSeconds);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        waitSeconds = 0;
+        handle(*event);
+    }
+}
+
+void QtMediaPlayer::handle(const mpv_event &event) {
+    switch (event.event_id) {
+    case MPV_EVENT_FILE_LOADED:
+        playback_.loaded = true;
+        if (playback_.held)
+            seek(*playback_.held);
+        showState();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto &end = *static_cast<const mpv_event_end_file *>(event.data);
+        if (end.playlist_entry_id != entry_)
+            break;
+        if (end.reason == MPV_END_FILE_REASON_ERROR)
+            fail(mpv_error_string(end.error));
+        // A playlist or another file that only names media: nothing of it is played.
+        else if (end.reason == MPV_END_FILE_REASON_REDIRECT)
+            fail("not a media file");
+        else if (!playback_.loaded)
+            fail("cannot play this file");
+        break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // The seek is done: playing, the clock takes the core's readings up again.
+        playback_.seeking = false;
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto &property = *static_cast<const mpv_event_property *>(event.data);
+        if (property.format == MPV_FORMAT_FLAG && *static_cast<const int *>(property.data) &&
+            std::string_view(property.name) == "eof-reached")
+            reachedEnd();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QtMediaPlayer::waitUntilLoaded() {
+    // Window events run meanwhile, but not the user's: a click waits until the file is open.
+    QPointer<QtMediaPlayer> self(this);
+    const unsigned file = opens_;
+    QElapsedTimer clock;
+    clock.start();
+    while (!playback_.loaded && playable() && clock.elapsed() < kLoadLimitMs) {
+        takeEvents(0.01);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!self || opens_ != file)
+            return;
+    }
+}
+
+// The operations
 
 void QtMediaPlayer::open(const std::string &url) {
     url_ = url;
     failure_.clear();
-    pendingSeek_.reset();
-    // A fresh player for every file: the same path put again starts over, and an error the
-    // pipeline of the file before had still queued can't reach this one.
-    newPlayer();
-    const QString file = QString::fromStdString(url);
-    const QFileInfo info(file);
-    if (!info.isFile() || !info.isReadable()) {
-        fail(tr("Cannot open %1").arg(file));
+    ++opens_;
+    playback_ = Playback{};
+    // The window may close, or open another file, while this one loads.
+    QPointer<QtMediaPlayer> self(this);
+    const unsigned file = opens_;
+    opening_ = true;
+    load(url);
+    if (!self || opens_ != file)
         return;
+    opening_ = false;
+    if (!failure_.empty())
+        throw MediaError(failure_);
+}
+
+void QtMediaPlayer::load(const std::string &url) {
+    const QFileInfo info(QString::fromStdString(url));
+    if (!info.isFile() || !info.isReadable())
+        return fail("cannot open " + url);
+    if (!core_)
+        makeCore();
+    if (!core_)
+        return fail("the player could not start");
+    // The view can draw once it has shown; until then the core plays the file without a picture.
+    if (!videoAttached_) {
+        videoAttached_ = video_->attach(core_);
+        mpv_set_property_string(core_, "vo", videoAttached_ ? "libmpv" : "null");
     }
-    player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-    player_->play();
+    // Loaded in silence; it plays by itself once open returns.
+    setPaused(true);
+    // An absolute path, so that no part of a file's name is taken for a protocol or an option.
+    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    const char *command[] = {"loadfile", path.constData(), "replace", nullptr};
+    if (mpv_command(core_, command) < 0)
+        return fail("cannot open " + url);
+    std::int64_t entry = 0;
+    mpv_get_property(core_, "playlist/0/id", MPV_FORMAT_INT64, &entry);
+    entry_ = entry;
+    const unsigned file = opens_;
+    QPointer<QtMediaPlayer> self(this);
+    waitUntilLoaded();
+    if (!self || opens_ != file)
+        return;
+    if (playable())
+        setPaused(false);
+    showState();
 }
 
 bool QtMediaPlayer::playable() const {
-    return !url_.empty() && failure_.empty();
+    return !url_.empty() && failure_.empty() && core_;
 }
 
 bool QtMediaPlayer::ready() const {
     if (!failure_.empty())
         throw MediaError(failure_);
-    return !url_.empty();
+    return playable();
 }
 
 void QtMediaPlayer::play() {
     if (!ready())
         return;
-    const bool ended = player_->mediaStatus() == QMediaPlayer::EndOfMedia;
-    player_->play();
-    // Play after the end starts over, which would drop a seek made since.
-    if (ended && pendingSeek_) {
-        player_->setPosition(*pendingSeek_);
-        pendingSeek_.reset();
-    }
+    setPaused(false);
+    showState();
 }
 
 void QtMediaPlayer::pause() {
-    if (ready())
-        player_->pause();
+    if (!ready() || playback_.paused)
+        return;
+    // Where the clock stands is where playback holds, to the sample, and where it goes on from.
+    const double at = position();
+    setPaused(true);
+    seek(at);
+    showState();
 }
 
 void QtMediaPlayer::stop() {
     if (!playable())
         return;
-    pendingSeek_.reset();
-    player_->stop();
+    setPaused(true);
+    seek(0);
+    showState();
 }
 
-double QtMediaPlayer::position() const {
-    if (!playable())
-        return -1.0;
-    if (pendingSeek_)
-        return static_cast<double>(*pendingSeek_) / 1000.0;
-    // After the end the position reads 0, as after a stop.
-    if (!player_->isSeekable() || player_->mediaStatus() == QMediaPlayer::EndOfMedia)
-        return 0.0;
-    return static_cast<double>(player_->position()) / 1000.0;
+void QtMediaPlayer::reachedEnd() {
+    // The end reads as a stop: the position 0, and play starts over.
+    if (playable() && playback_.loaded)
+        stop();
+}
+
+void QtMediaPlayer::setPaused(bool paused) {
+    int flag = paused ? 1 : 0;
+    mpv_set_property(core_, "pause", MPV_FORMAT_FLAG, &flag);
+    if (playback_.paused == paused)
+        return;
+    if (!paused) {
+        // Playing on from where the clock stood; the core's reading counts once it moves.
+        playback_.anchor = playback_.held ? *playback_.held : reading();
+        playback_.anchoredAt = Clock::now();
+        playback_.lastReading = reading();
+        playback_.held.reset();
+        playback_.jumped = true;
+    }
+    playback_.paused = paused;
 }
 
 void QtMediaPlayer::setPosition(double seconds) {
     if (!ready())
         return;
-    const qint64 ms = seconds > 0 ? std::llround(seconds * 1000.0) : 0;
-    // A seek is lost until the media can seek, and play after the end starts over.
-    if (!player_->isSeekable() || player_->mediaStatus() == QMediaPlayer::EndOfMedia)
-        pendingSeek_ = ms;
-    else
-        player_->setPosition(ms);
-}
-
-void QtMediaPlayer::seekableChanged(bool seekable) {
-    if (!seekable || !playable())
-        return;
-    if (player_->playbackRate() != rate_)
-        player_->setPlaybackRate(rate_);
-    if (pendingSeek_) {
-        player_->setPosition(*pendingSeek_);
-        pendingSeek_.reset();
-    }
-}
-
-double QtMediaPlayer::duration() const {
-    if (!failure_.empty())
-        return 0.0;
-    return static_cast<double>(player_->duration()) / 1000.0;
-}
-
-void QtMediaPlayer::setRate(double rate) {
-    rate_ = rate;
-    player_->setPlaybackRate(rate);
-}
-
-void QtMediaPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status) {
-    if (status == QMediaPlayer::InvalidMedia)
-        fail(player_->errorString());
+    seek(seconds);
     showState();
 }
 
-void QtMediaPlayer::fail(const QString &message) {
-    if (!playable())
+void QtMediaPlayer::seek(double seconds) {
+    if (!(seconds > 0))
+        seconds = 0;
+    const double length = duration();
+    if (length > 0)
+        seconds = std::min(seconds, length);
+    if (playback_.paused || !playback_.loaded)
+        playback_.held = seconds;
+    playback_.anchor = seconds;
+    playback_.anchoredAt = Clock::now();
+    playback_.jumped = true;
+    // Before the file has loaded the seek waits for it.
+    if (!playback_.loaded)
         return;
-    failure_ = message.isEmpty() ? std::string("Cannot play this file") : message.toStdString();
-    pendingSeek_.reset();
+    playback_.seeking = true;
+    const QByteArray at = QByteArray::number(seconds, 'f', 6);
+    const char *command[] = {"seek", at.constData(), "absolute+exact", nullptr};
+    mpv_command(core_, command);
+}
+
+double QtMediaPlayer::reading() const {
+    double seconds = 0;
+    if (!core_ || mpv_get_property(core_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return playback_.anchor;
+    return seconds;
+}
+
+double QtMediaPlayer::position() const {
+    // No position until open has returned: a window's timer that runs while open waits would take
+    // a change from -1 to 0 for playback the user started (pinned by SrtMakerOnQt.FromTheEditors-
+    // NextToTheSavedFileWithF9AndF10OnAWav, which runs many at a time).
+    if (!playable() || !playback_.loaded || opening_)
+        return -1.0;
+    Playback &p = playback_;
+    if (p.paused)
+        return p.held ? *p.held : reading();
+    const Clock::time_point now = Clock::now();
+    // While a seek goes on, the clock runs from its target.
+    if (!p.seeking) {
+        const double core = reading();
+        if (core != p.lastReading) {
+            p.lastReading = core;
+            p.anchor = core;
+            p.anchoredAt = now;
+        }
+    }
+    double at = p.anchor + std::min(secondsBetween(p.anchoredAt, now), kLeadLimitSeconds) * rate_;
+    // The core's readings come in steps; playing on, the clock never goes back.
+    if (!p.jumped)
+        at = std::max(at, p.lastShown);
+    const double length = duration();
+    if (length > 0)
+        at = std::min(at, length);
+    p.jumped = false;
+    p.lastShown = at;
+    return at;
+}
+
+double QtMediaPlayer::duration() const {
+    double seconds = 0;
+    if (!playable() || mpv_get_property(core_, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return 0.0;
+    return seconds;
+}
+
+void QtMediaPlayer::setRate(double rate) {
+    if (!(rate > 0))
+        return;
+    if (playable() && !playback_.paused) {
+        playback_.anchor = position();
+        playback_.anchoredAt = Clock::now();
+    }
+    rate_ = rate;
+    if (core_)
+        mpv_set_property(core_, "speed", MPV_FORMAT_DOUBLE, &rate);
+}
+
+void QtMediaPlayer::fail(const std::string &message) {
+    if (!failure_.empty() || url_.empty())
+        return;
+    failure_ = message.empty() ? std::string("cannot play this file") : message;
+    // Nothing of a failed file plays on.
+    if (core_) {
+        const char *command[] = {"stop", nullptr};
+        mpv_command(core_, command);
+    }
     showState();
 }
 
@@ -188,11 +442,10 @@ void QtMediaPlayer::setControlsVisible(bool visible) {
 }
 
 void QtMediaPlayer::release() {
-    if (playable())
-        player_->stop();
+    endCore();
     url_.clear();
     failure_.clear();
-    pendingSeek_.reset();
+    playback_ = Playback{};
     showState();
 }
 
@@ -202,20 +455,20 @@ void QtMediaPlayer::changed(Property what) {
 }
 
 void QtMediaPlayer::showState() {
-    const bool playing = player_->playbackState() == QMediaPlayer::PlayingState;
     const bool open = playable();
+    const bool playing = open && !playback_.paused;
     playButton_->setIcon(
         style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     playButton_->setToolTip(playing ? tr("Pause") : tr("Play"));
     playButton_->setEnabled(open);
     stopButton_->setEnabled(open);
-    const qint64 duration = open ? player_->duration() : 0;
-    const qint64 position = open ? player_->position() : 0;
-    slider_->setEnabled(open && duration > 0);
-    slider_->setRange(0, static_cast<int>(duration));
+    const double length = open ? duration() : 0;
+    const double at = open ? std::max(position(), 0.0) : 0;
+    slider_->setEnabled(open && length > 0);
+    slider_->setRange(0, static_cast<int>(length * 1000));
     if (!slider_->isSliderDown())
-        slider_->setValue(static_cast<int>(position));
-    time_->setText(clockText(position) + " / " + clockText(duration));
+        slider_->setValue(static_cast<int>(at * 1000));
+    time_->setText(clockText(at) + " / " + clockText(length));
 }
 
 } // namespace sorvanta

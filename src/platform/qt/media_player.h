@@ -2,10 +2,10 @@
 
 #include "platform/media_player.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,64 +13,109 @@
 
 class QLabel;
 class QSlider;
+class QTimer;
 class QToolButton;
-class QVideoWidget;
+struct mpv_event;
+struct mpv_handle;
 
 namespace sorvanta {
 
-// The media player control on Qt Multimedia: the video with a bar of the player's own controls
-// under it. A file that can't be played fails as soon as the player finds out, which may be after
-// open() has returned; from then on play, pause and seeks throw MediaError.
+class VideoView;
+
+// The media player control on libmpv: the video with a bar of the player's own controls under it.
+// One mpv core per control, made by the first open and ended by release, so that a window that
+// closes gives its memory back. Open returns once the file has loaded or failed; a file that can't
+// be played makes play, pause and seeks throw MediaError from then on.
 class QtMediaPlayer : public QWidget, public MediaEngine {
     Q_OBJECT
 public:
     explicit QtMediaPlayer(QWidget *parent = nullptr);
+    ~QtMediaPlayer() override;
 
-    // Opens the file and plays it; putting the same path again starts over.
+    // Opens the file and plays it; putting the same path again starts over. Throws MediaError when
+    // the file can't be played.
     void open(const std::string &url) override;
     const std::string &url() const { return url_; }
     void play() override;
     void pause() override;
     void stop() override;
-    // -1 while nothing is open or the file failed, 0 once playback has reached the end.
+    // -1 while nothing is open, the file loads or has failed; 0 once playback has reached the end.
     double position() const override;
-    // A seek made before the media has loaded is applied once it has; below 0 means 0.
+    // Exact to the sample or frame; below 0 means 0, past the end ends playback.
     void setPosition(double seconds) override;
     double duration() const override;
+    // The pitch stays as it is.
     void setRate(double rate) override;
 
     // Why the open file can't be played; empty while it can.
     const std::string &failure() const { return failure_; }
+    // The widget the video is drawn in.
+    QWidget *videoWidget() const;
     // The bar of the player's own controls.
     void setControlsVisible(bool visible);
-    // Ends playback and forgets the file: the control is gone.
+    // Ends playback and the core, and forgets the file.
     void release();
     // Hears the control's property changes.
     std::function<void(Property)> onChanged;
     void changed(Property what) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // The core's playback state as this control shows it.
+    struct Playback {
+        bool loaded = false;
+        bool paused = true;
+        // A seek the core has not finished yet.
+        bool seeking = false;
+        // Where a pause or a seek holds the clock until playback goes on.
+        std::optional<double> held;
+        // The core's last reading, and where and when the clock last took it up.
+        double lastReading = -1;
+        double anchor = 0;
+        Clock::time_point anchoredAt;
+        // The last position read out while playing on, which the clock never goes back from.
+        double lastShown = 0;
+        bool jumped = true;
+    };
+
+    void load(const std::string &url);
+    void makeCore();
+    void endCore();
+    static void wakeUp(void *self);
+    // Handles the core's events; waits up to the given seconds for the first one.
+    void takeEvents(double waitSeconds = 0);
+    void handle(const mpv_event &event);
+    void waitUntilLoaded();
     // False while nothing is open; throws when the open file failed.
     bool ready() const;
-    void newPlayer();
-    void fail(const QString &message);
-    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void seekableChanged(bool seekable);
-    void showState();
     bool playable() const;
+    void fail(const std::string &message);
+    void reachedEnd();
+    void seek(double seconds);
+    void setPaused(bool paused);
+    double reading() const;
+    void showState();
 
-    // Before the player, which uses it until it goes.
-    QAudioOutput audio_;
-    QVideoWidget *video_;
-    std::unique_ptr<QMediaPlayer> player_;
+    std::unique_ptr<VideoView> video_;
     QWidget *bar_;
     QToolButton *playButton_;
     QToolButton *stopButton_;
     QSlider *slider_;
     QLabel *time_;
+    QTimer *barClock_;
+    mpv_handle *core_ = nullptr;
+    bool videoAttached_ = false;
+    std::atomic<bool> wakeUpPending_{false};
     std::string url_;
     std::string failure_;
-    std::optional<qint64> pendingSeek_;
+    // Which of the core's playlist entries is this control's file; 0 until the core starts it.
+    long long entry_ = 0;
+    // Counts the files opened, so that a wait for one file ends when another takes its place.
+    unsigned opens_ = 0;
+    // Open is waiting for the file to load.
+    bool opening_ = false;
+    mutable Playback playback_;
     double rate_ = 1.0;
 };
 

@@ -34,8 +34,15 @@ namespace {
 // Longest that letting pending events run goes on while events keep coming.
 constexpr int kDoEventsLimitMs = 50;
 
+// The window a dialog opens over: its owner while that shows, else the active window. With
+// neither, none, and the dialog opens in the middle of the screen: over a hidden window (a window
+// that asks while it loads, a tool that reports after it closed) it would open where that window
+// would be shown, at the top left of the screen.
 QWidget *parentOf(const Form *owner) {
-    return QtBackend::windowOf(owner);
+    if (QWidget *window = QtBackend::windowOf(owner); window && window->isVisible())
+        return window;
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 QMessageBox::Icon messageIcon(Icon icon) {
@@ -218,9 +225,15 @@ std::optional<Font> QtBackend::fontDialog(Form *owner, const FontDialog &dialog)
     // A name that the system knows only as another's alias ("Times New Roman" on most Linux
     // desktops) is not in the dialog's list, which would open on some other family: it opens on
     // the family the name stands for, and OK on that family keeps the name as it was given.
+    // Likewise the style: the dialog looks for the style by a name made from the weight and slant
+    // ("Normal"), which many families call otherwise ("Book", "Regular"); not finding it, it chose
+    // some other style of the family, an oblique one, which OK then gave every line. It opens on
+    // the style that the font shown really has.
     QFont preset = qt(dialog.font, QApplication::font());
-    const QString family = QFontInfo(preset).family();
+    const QFontInfo shown(preset);
+    const QString family = shown.family();
     preset.setFamily(family);
+    preset.setStyleName(shown.styleName());
     QFontDialog fonts(preset, parentOf(owner));
     if (fonts.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -1,10 +1,10 @@
-#include "shell/frm_options.h"
+#include "options/frm_options.h"
 
 #include "common/folder_chooser.h"
 #include "common/ini_file.h"
 #include "common/output_folder.h"
+#include "options/frm_music.h"
 #include "platform/app.h"
-#include "shell/frm_music.h"
 
 namespace sorvanta {
 

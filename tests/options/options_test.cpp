@@ -1,7 +1,7 @@
 #include "common/ini_file.h"
 #include "common/output_folder.h"
-#include "shell/frm_music.h"
-#include "shell/frm_options.h"
+#include "options/frm_music.h"
+#include "options/frm_options.h"
 #include "support/headless_app.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "shell/frm_music.h"
+#include "options/frm_music.h"
 
+#include "options/frm_options.h"
 #include "platform/app.h"
-#include "shell/frm_options.h"
 
 namespace sorvanta {
 
