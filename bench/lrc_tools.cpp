@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -64,7 +64,8 @@ std::string tag(int centiseconds) {
 
 // Words with a character of three bytes now and then, as lyrics in several scripts have.
 std::string lyricText(std::size_t bytes, unsigned seed) {
-    static const char *words[] = {"love ", "night ", "\xE6\xAD\x8C ", "river ", "la ", "\xE5\xBF\x83 "};
+    static const char *words[] = {"love ",  "night ", "\xE6\xAD\x8C ",
+                                  "river ", "la ",    "\xE5\xBF\x83 "};
     std::mt19937 random(seed);
     std::string text;
     while (text.size() < bytes)
@@ -245,17 +246,20 @@ void runTool(benchmark::State &state, const std::string &name, const Run &run, I
 
 const bool registered = [] {
     const std::pair<const char *, Run> tools[] = {
-        {"TwoLinesToOne", twoLinesToOne}, {"OneLineToTwo", oneLineToTwo}, {"Divide", divide},
-        {"Combine", combine},             {"LrcShow", lrcShow},
+        {"TwoLinesToOne", twoLinesToOne},
+        {"OneLineToTwo", oneLineToTwo},
+        {"Divide", divide},
+        {"Combine", combine},
+        {"LrcShow", lrcShow},
     };
     for (const auto &[name, run] : tools)
         for (const Input input : {Input::Lrc5MB, Input::OneLine5MB, Input::ManyTags1MB}) {
             // The lyrics display holds two empty lines behind the last, so one tag fewer.
             const int tags = std::string(name) == "LrcShow" ? 4998 : 4999;
             const std::string benchmark = std::string("LrcTools/") + name + "/" + nameOf(input);
-            benchmark::RegisterBenchmark(benchmark.c_str(), [=](benchmark::State &state) {
-                runTool(state, benchmark, run, input, tags);
-            })
+            benchmark::RegisterBenchmark(
+                benchmark.c_str(),
+                [=](benchmark::State &state) { runTool(state, benchmark, run, input, tags); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

@@ -39,7 +39,7 @@ private:
         while (static_cast<long>(starts_.size()) < pos && starts_.back() < line_.size())
             starts_.push_back(starts_.back() + charBytes(line_, starts_.back()));
         return static_cast<long>(starts_.size()) >= pos ? starts_[static_cast<std::size_t>(pos - 1)]
-                                                         : line_.size();
+                                                        : line_.size();
     }
 
     std::string_view line_;

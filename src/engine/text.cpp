@@ -689,8 +689,8 @@ void TextFileWriter::write(std::string_view text) {
         begun_ = true;
         const std::string start = head_ + std::string(text.substr(0, 2 - head_.size()));
         // Every reader takes a UTF-16 mark at the start of a file for UTF-16. A text that only
-        // begins with those bytes (undecodable bytes of an 8-bit file) gets the UTF-8 mark in front,
-        // which the readers skip, so that the file reads back as it was written.
+        // begins with those bytes (undecodable bytes of an 8-bit file) gets the UTF-8 mark in
+        // front, which the readers skip, so that the file reads back as it was written.
         if (codec_.passesThrough() && utf16Mark(start) != Utf16::None && !writeAll(fd_, Utf8Bom))
             result_ = WriteResult::Failed;
         if (!writeAll(fd_, head_))

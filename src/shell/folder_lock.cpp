@@ -27,8 +27,8 @@ bool lockProgramFolder(App &app) {
     if (lock.fd >= 0)
         return true;
     // Closed on exec, so that a program started from here (a viewer) holds no lock after we end.
-    const int fd = ::open(app.services().programFolder().c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(app.services().programFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

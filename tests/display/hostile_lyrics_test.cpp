@@ -18,7 +18,6 @@ using testing::utf16Bytes;
 using testing::HeadlessTest;
 using testing::writeBytes;
 
-
 class HostileLyricsTest : public HeadlessTest {};
 
 // Opened from the window, as a user opens a file that a Windows tool wrote.
@@ -27,7 +26,7 @@ TEST_F(HostileLyricsTest, AUtf16FileOpensWithItsLines) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const std::string path = app.path(bigEndian ? "be.lrc" : "le.lrc");
         writeBytes(path, utf16Bytes(u"[offset:500]\r\n[00:02.00]\u6B4C\r\n[00:01.00]first\r\n",
-                               bigEndian));
+                                    bigEndian));
         writeBytes(app.path("help.chm"), "");
         app.show<FrmMain>().CmdLrcShow.click();
         FrmLrcShow &w = *app.find<FrmLrcShow>();

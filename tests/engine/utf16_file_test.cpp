@@ -17,7 +17,6 @@ using testing::utf16Bytes;
 
 using namespace std::string_literals;
 
-
 std::string repeated(std::string_view piece, int times) {
     std::string out;
     out.reserve(piece.size() * static_cast<std::size_t>(times));
@@ -76,8 +75,7 @@ std::vector<std::string> linesOf(LineReader &reader) {
                    << got[i].substr(0, 40) << "\" instead of " << want[i].size() << " bytes \""
                    << want[i].substr(0, 40) << "\"";
     if (got.size() != want.size())
-        return ::testing::AssertionFailure()
-               << got.size() << " lines instead of " << want.size();
+        return ::testing::AssertionFailure() << got.size() << " lines instead of " << want.size();
     return ::testing::AssertionSuccess();
 }
 
@@ -103,8 +101,8 @@ TEST_F(EngineFiles, FilesReadInPiecesGiveTheLinesOfTheWholeFile) {
     cases.push_back({"SurrogatePairsAcrossPieces", utf16Bytes(notes), "UTF-8"});
     cases.push_back({"BigEndianPairsAcrossPieces", utf16Bytes(notes, true), "UTF-8"});
     cases.push_back({"LongLineThenTheRest", longLine + "\r" + longLine + "\nend", "UTF-8"});
-    cases.push_back({"LoneLineFeedKept", "a\nb\r\n" + longLine + "\n\rc", "UTF-8",
-                     LineEnds::KeepLoneLf});
+    cases.push_back(
+        {"LoneLineFeedKept", "a\nb\r\n" + longLine + "\n\rc", "UTF-8", LineEnds::KeepLoneLf});
     cases.push_back(
         {"AnotherCharset", repeated("a\xD6\xD0\xCE\xC4\r\n", 200000) + "\xD6\xD0", "GBK"});
     cases.push_back({"Utf8MarkBeforeMuch", "\xEF\xBB\xBF" + repeated("line\r\n", 100000), "UTF-8"});
@@ -129,9 +127,9 @@ TEST_F(EngineFiles, FilesReadInPiecesGiveTheLinesOfTheWholeFile) {
 // undecoded) is written so that it reads back as it was, also when those bytes come in two writes.
 TEST_F(EngineFiles, TextBeginningLikeAUtf16MarkReadsBackAsWritten) {
     const std::vector<std::vector<std::string>> cases = {
-        {"\xFF\xFE" "ab\r\n", "line\r\n"},
+        {"\xFF\xFEgh\r\n", "line\r\n"},
         {"\xFE\xFF\r\n"},
-        {"\xFF", "\xFE" "cd\r\n"},
+        {"\xFF", "\xFExy\r\n"},
         {"\xFF"},
         {"\xFF\xFF\r\n"},
     };

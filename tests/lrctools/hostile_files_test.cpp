@@ -22,7 +22,6 @@ using testing::utf16Bytes;
 using testing::readBytes;
 namespace fs = std::filesystem;
 
-
 // Each tool run on an input file as a user runs it, giving what it wrote.
 class ToolRuns : public testing::LrcToolTest {
 public:
@@ -83,23 +82,22 @@ class Utf16Input : public ToolRuns,
 // Hello at 1 s and a wide character at 3 s, behind a header, in either byte order.
 TEST_P(Utf16Input, ReadsAsTheTextItHolds) {
     const auto &[tool, bigEndian] = GetParam();
-    const std::string input = song(
-        "in.lrc", utf16Bytes(u"[ti:x]\r\n[00:03.00]\u6B4C\r\n[00:01.00]Hello\r\n", bigEndian));
+    const std::string input =
+        song("in.lrc", utf16Bytes(u"[ti:x]\r\n[00:03.00]\u6B4C\r\n[00:01.00]Hello\r\n", bigEndian));
     EXPECT_EQ((this->*tool.run)(input), tool.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTool, Utf16Input,
-    ::testing::Combine(
-        ::testing::Values(
-            ToolCase{"TwoLinesToOne", &ToolRuns::twoLinesToOne,
-                     "[00:01.00]Hello \xE6\xAD\x8C\r\n"},
-            ToolCase{"OneLineToTwo", &ToolRuns::oneLineToTwo,
-                     "[00:01.00]Hello\r\n[00:03.00]\xE6\xAD\x8C\r\n"},
-            ToolCase{"Divide", &ToolRuns::divide,
-                     "[00:01.00]Hello\r\n[00:03.00]\xE6\xAD\x8C\r\n|"},
-            ToolCase{"Combine", &ToolRuns::combine, "Hello  \xE6\xAD\x8C  \r\n\r\n"}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(ToolCase{"TwoLinesToOne", &ToolRuns::twoLinesToOne,
+                                                  "[00:01.00]Hello \xE6\xAD\x8C\r\n"},
+                                         ToolCase{"OneLineToTwo", &ToolRuns::oneLineToTwo,
+                                                  "[00:01.00]Hello\r\n[00:03.00]\xE6\xAD\x8C\r\n"},
+                                         ToolCase{"Divide", &ToolRuns::divide,
+                                                  "[00:01.00]Hello\r\n[00:03.00]\xE6\xAD\x8C\r\n|"},
+                                         ToolCase{"Combine", &ToolRuns::combine,
+                                                  "Hello  \xE6\xAD\x8C  \r\n\r\n"}),
+                       ::testing::Bool()),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "BigEndian" : "LittleEndian");
@@ -177,22 +175,22 @@ TEST_P(ManyTagsOnALongLine, GiveTheWholeTextToEveryTag) {
     EXPECT_TRUE(output == expected) << output.size() << " bytes instead of " << expected.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTool, ManyTagsOnALongLine,
-    ::testing::Values(
-        ManyTagsCase{"TwoLinesToOne", &ToolRuns::twoLinesToOne,
-                     [] { return eachTag(2, " ", "\r\n"); }},
-        ManyTagsCase{"OneLineToTwo", &ToolRuns::oneLineToTwo,
-                     [] { return eachTag(1, "", "\r\n"); }},
-        ManyTagsCase{"Divide", &ToolRuns::divide, [] { return eachTag(1, "", "\r\n") + "|"; }},
-        ManyTagsCase{"Combine", &ToolRuns::combine,
-                     [] {
-                         std::string all;
-                         for (int i = 0; i < 300; ++i)
-                             all += longText() + "  ";
-                         return all + "\r\n\r\n";
-                     }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryTool, ManyTagsOnALongLine,
+                         ::testing::Values(ManyTagsCase{"TwoLinesToOne", &ToolRuns::twoLinesToOne,
+                                                        [] { return eachTag(2, " ", "\r\n"); }},
+                                           ManyTagsCase{"OneLineToTwo", &ToolRuns::oneLineToTwo,
+                                                        [] { return eachTag(1, "", "\r\n"); }},
+                                           ManyTagsCase{
+                                               "Divide", &ToolRuns::divide,
+                                               [] { return eachTag(1, "", "\r\n") + "|"; }},
+                                           ManyTagsCase{"Combine", &ToolRuns::combine,
+                                                        [] {
+                                                            std::string all;
+                                                            for (int i = 0; i < 300; ++i)
+                                                                all += longText() + "  ";
+                                                            return all + "\r\n\r\n";
+                                                        }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolRuns, ValuesThatAreNotFiniteAreRefused) {
     const std::string input = song("in.lrc", "[00:01.00]abcdef\r\n");
@@ -251,8 +249,7 @@ TEST_P(DivideByAHugeInterval, KeepsEveryEntryAtItsOwnTime) {
 INSTANTIATE_TEST_SUITE_P(Boxes, DivideByAHugeInterval,
                          ::testing::Values(HugeInterval{"TenThousandTrillionHours", "1e16", "0"},
                                            HugeInterval{"MinutesBeyondAllDigits", "0", "1e300"},
-                                           HugeInterval{"HoursPastTheLargestNumber", "1e307",
-                                                        "0"}),
+                                           HugeInterval{"HoursPastTheLargestNumber", "1e307", "0"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolRuns, DivideRefusingAPartThatWouldBeTheInputLeavesNoWorkFile) {

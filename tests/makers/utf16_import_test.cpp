@@ -19,7 +19,6 @@ using testing::TestApp;
 using testing::writeBytes;
 using Lines = std::vector<std::string>;
 
-
 struct ImportCase {
     const char *name;
     Button FrmMain::*maker;
