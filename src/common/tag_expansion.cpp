@@ -14,34 +14,36 @@ namespace sorvanta {
 
 namespace {
 
-// A line as its characters, counted from 1 as the tag rules count them.
-class Chars {
+// The characters at the start of a line, counted from 1 as the tag rules count them. Only as many
+// are found as the rules ask for, so that a long line costs no more than its tags.
+class LineStart {
 public:
-    explicit Chars(std::string_view line) {
-        for (std::size_t at = 0; at < line.size();) {
-            const std::size_t n = charBytes(line, at);
-            chars_.push_back(line.substr(at, n));
-            at += n;
-        }
-    }
-    long size() const { return static_cast<long>(chars_.size()); }
+    explicit LineStart(std::string_view line) : line_(line) {}
     // The character at a 1-based position; "" past either end.
-    std::string_view at(long pos) const {
-        return pos >= 1 && pos <= size() ? chars_[static_cast<std::size_t>(pos - 1)]
-                                         : std::string_view();
+    std::string_view at(long pos) {
+        const std::size_t from = offset(pos);
+        return pos >= 1 ? line_.substr(from, offset(pos + 1) - from) : std::string_view();
     }
-    bool is(long pos, std::string_view c) const { return at(pos) == c; }
+    bool is(long pos, std::string_view c) { return at(pos) == c; }
     // `length` characters from `pos`, fewer at the end.
-    std::string cut(long pos, long length) const {
-        std::string out;
-        for (long i = pos; i < pos + length && i <= size(); ++i)
-            out += at(i);
-        return out;
+    std::string cut(long pos, long length) {
+        const std::size_t from = offset(pos);
+        return std::string(line_.substr(from, offset(pos + length) - from));
     }
-    std::string from(long pos) const { return cut(pos, size() - pos + 1); }
 
 private:
-    std::vector<std::string_view> chars_;
+    // The byte where the character at `pos` starts; the line's size past its end.
+    std::size_t offset(long pos) {
+        if (pos < 1)
+            return 0;
+        while (static_cast<long>(starts_.size()) < pos && starts_.back() < line_.size())
+            starts_.push_back(starts_.back() + charBytes(line_, starts_.back()));
+        return static_cast<long>(starts_.size()) >= pos ? starts_[static_cast<std::size_t>(pos - 1)]
+                                                        : line_.size();
+    }
+
+    std::string_view line_;
+    std::vector<std::size_t> starts_{0};
 };
 
 // Where each field of a tag form stands, counted from the tag's "[".
@@ -64,7 +66,7 @@ bool isDigit(std::string_view c) {
 }
 
 // The forms a line of the extended variant is expanded with, outside short-tag mode.
-std::vector<const TagForm *> extendedForms(const Chars &line) {
+std::vector<const TagForm *> extendedForms(LineStart &line) {
     if (line.is(7, ".") && line.is(10, "]"))
         return {&Standard};
     std::vector<const TagForm *> forms;
@@ -121,32 +123,67 @@ std::optional<double> fieldValue(std::string_view line, TagFields fields, bool i
 }
 
 // A field of a time tag: "0" in front of a value below 10.
-std::string tagField(double value) {
-    const std::string digits = value == std::floor(value) && std::fabs(value) < 1e15
-                                   ? std::to_string(static_cast<long long>(value))
-                                   : shortestText(value);
-    return (value < 10 ? "0" : "") + digits;
+void appendTagField(std::string &out, double value) {
+    if (value < 10)
+        out += '0';
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char digits[24];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+        out.append(digits, written.ptr);
+    } else {
+        out += shortestText(value);
+    }
+}
+
+// The time tag, in a text short enough to need no memory of its own.
+void appendTimeTag(std::string &out, double minutes, double seconds, double hundredths) {
+    out += '[';
+    appendTagField(out, minutes);
+    out += ':';
+    appendTagField(out, seconds);
+    out += '.';
+    appendTagField(out, hundredths);
+    out += ']';
+}
+
+// The text start of a lyric line: the first character k from 2 on whose character k-1 is "]" and
+// which is not "["; 0 when there is none. The brackets are single bytes that no longer character
+// contains, so the search goes by bytes and counts the characters once.
+long textStartOf(std::string_view line) {
+    for (std::size_t at = 1; at < line.size(); ++at)
+        if (line[at - 1] == ']' && line[at] != '[')
+            return static_cast<long>(charCount(line.substr(0, at))) + 1;
+    return 0;
+}
+
+void writeTagWorkEntry(LineWriter &out, const CutTagEntry &entry) {
+    out.line(entry.minutes);
+    out.line(entry.seconds);
+    out.line(entry.hundredths);
+    out.line(entry.text.str());
 }
 
 } // namespace
 
-std::optional<std::vector<CutTagEntry>> expandTagLines(std::string_view fileText,
-                                                       const TagExpansion &how) {
-    std::vector<CutTagEntry> entries;
+bool expandTagLines(LineReader &lines, const TagExpansion &how,
+                    const std::function<void(const CutTagEntry &)> &take) {
+    long count = 0;
     bool shortTags = false;
     long textStart = 0; // 0: none found yet
-    LineReader reader{std::string(fileText)};
-    std::string_view text;
-    while (reader.next(text)) {
+    std::string withBlank;
+    for (std::string_view prepared; lines.next(prepared);) {
         // A tag line without text gets the text " ".
-        std::string prepared(text);
-        if (!prepared.empty() && prepared.back() == ']')
-            prepared += ' ';
-        const Chars line(prepared);
+        if (prepared.ends_with(']')) {
+            withBlank.assign(prepared);
+            withBlank += ' ';
+            prepared = withBlank;
+        }
+        LineStart line(prepared);
         if (!line.is(1, "["))
             continue;
-        if (line.size() < 2)
-            return std::nullopt;
+        if (line.at(2).empty())
+            return false;
         if (!isDigit(line.at(2))) {
             if (how.headerLine)
                 how.headerLine(prepared);
@@ -154,16 +191,12 @@ std::optional<std::vector<CutTagEntry>> expandTagLines(std::string_view fileText
         }
         if (line.is(7, "]"))
             shortTags = true;
-        long found = 0;
-        for (long k = 2; k <= line.size() && found == 0; ++k)
-            if (line.is(k - 1, "]") && !line.is(k, "["))
-                found = k;
-        if (found != 0)
+        if (const long found = textStartOf(prepared))
             textStart = found;
         else if (textStart == 0 && shortTags && how.textStartAtEnd)
-            textStart = line.size();
+            textStart = static_cast<long>(charCount(prepared));
         else if (textStart == 0)
-            return std::nullopt;
+            return false;
 
         std::vector<const TagForm *> forms;
         if (shortTags)
@@ -172,11 +205,12 @@ std::optional<std::vector<CutTagEntry>> expandTagLines(std::string_view fileText
             forms = {&Standard};
         else
             forms = extendedForms(line);
-        const std::string lineText = line.from(textStart);
+        // Made once the line gives an entry, and shared by all of them.
+        CutTagEntry entry;
+        bool textMade = false;
         for (const TagForm *form : forms) {
             // Only the "[" at each stride is tested: adjacent tags of one width share the text.
             for (long p = 1; line.is(p, "["); p += form->stride) {
-                CutTagEntry entry;
                 if (form->minutesLength == 0)
                     entry.minutes = workFileNumber(numericValue(line.cut(p + 1, 2)) * 60 +
                                                    numericValue(line.cut(p + 4, 2)));
@@ -185,45 +219,68 @@ std::optional<std::vector<CutTagEntry>> expandTagLines(std::string_view fileText
                 entry.seconds = line.cut(p + form->secondsAt, 2);
                 entry.hundredths = form->shortHundredths ? std::string(form->shortHundredths)
                                                          : line.cut(p + form->secondsAt + 3, 2);
-                entry.text = lineText;
-                if (static_cast<long>(entries.size()) >= how.capacity)
-                    return std::nullopt;
-                entries.push_back(std::move(entry));
+                if (!textMade)
+                    entry.text = std::string(mid(prepared, textStart));
+                textMade = true;
+                if (count >= how.capacity)
+                    return false;
+                ++count;
+                take(entry);
             }
         }
     }
+    return true;
+}
+
+std::optional<std::vector<CutTagEntry>> expandTagLines(std::string_view fileText,
+                                                       const TagExpansion &how) {
+    std::vector<CutTagEntry> entries;
+    LineReader lines{std::string(fileText)};
+    if (!expandTagLines(lines, how, [&](const CutTagEntry &entry) { entries.push_back(entry); }))
+        return std::nullopt;
     return entries;
 }
 
 std::string tagWorkFileText(const std::vector<CutTagEntry> &entries) {
     LineWriter out;
-    for (const CutTagEntry &entry : entries) {
-        out.line(entry.minutes);
-        out.line(entry.seconds);
-        out.line(entry.hundredths);
-        out.line(entry.text);
-    }
+    for (const CutTagEntry &entry : entries)
+        writeTagWorkEntry(out, entry);
     return out.take();
+}
+
+std::optional<std::vector<TagEntry>> readTagEntries(LineReader &workFile, int count,
+                                                    TagFields fields) {
+    std::vector<TagEntry> entries;
+    entries.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        std::string fieldLines[3];
+        for (std::string &field : fieldLines) {
+            std::string_view line;
+            if (!workFile.next(line))
+                return std::nullopt;
+            field = line;
+        }
+        std::string_view text;
+        if (!workFile.next(text))
+            return std::nullopt;
+        const std::optional<double> minutes = fieldValue(fieldLines[0], fields, true);
+        const std::optional<double> seconds = fieldValue(fieldLines[1], fields, false);
+        const std::optional<double> hundredths = fieldValue(fieldLines[2], fields, false);
+        if (!minutes || !seconds || !hundredths)
+            return std::nullopt;
+        // The tags of one line follow one another in the work file, each with the line's text.
+        const SharedText shared = !entries.empty() && entries.back().text.str() == text
+                                      ? entries.back().text
+                                      : SharedText(std::string(text));
+        entries.push_back({*minutes, *seconds, *hundredths, shared});
+    }
+    return entries;
 }
 
 std::optional<std::vector<TagEntry>> readTagEntries(std::string_view workFileText, int count,
                                                     TagFields fields) {
-    std::vector<TagEntry> entries;
-    entries.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    LineReader reader{std::string(workFileText)};
-    for (int i = 0; i < count; ++i) {
-        std::string_view lines[4];
-        for (std::string_view &line : lines)
-            if (!reader.next(line))
-                return std::nullopt;
-        const std::optional<double> minutes = fieldValue(lines[0], fields, true);
-        const std::optional<double> seconds = fieldValue(lines[1], fields, false);
-        const std::optional<double> hundredths = fieldValue(lines[2], fields, false);
-        if (!minutes || !seconds || !hundredths)
-            return std::nullopt;
-        entries.push_back({*minutes, *seconds, *hundredths, std::string(lines[3])});
-    }
-    return entries;
+    LineReader lines{std::string(workFileText)};
+    return readTagEntries(lines, count, fields);
 }
 
 void sortTagEntries(std::vector<TagEntry> &entries) {
@@ -239,7 +296,15 @@ void sortTagEntries(std::vector<TagEntry> &entries) {
 }
 
 std::string timeTagOf(double minutes, double seconds, double hundredths) {
-    return "[" + tagField(minutes) + ":" + tagField(seconds) + "." + tagField(hundredths) + "]";
+    std::string tag;
+    appendTimeTag(tag, minutes, seconds, hundredths);
+    return tag;
+}
+
+void writeTaggedLine(LineWriter &out, double minutes, double seconds, double hundredths,
+                     const SharedText &text) {
+    out.add(timeTagOf(minutes, seconds, hundredths));
+    out.line(text.str());
 }
 
 std::string tagWorkFilePath(Services &services) {
@@ -249,25 +314,28 @@ std::string tagWorkFilePath(Services &services) {
 std::optional<int> expandTags(Services &services, const std::string &sourcePath,
                               const TagExpansion &how) {
     const Codec &codec = Codec::forLocale();
-    const std::optional<std::string> source = readTextFile(sourcePath, codec);
-    if (!source)
+    TextFileLines source(sourcePath, codec);
+    if (source.failed())
         return std::nullopt;
-    const std::optional<std::vector<CutTagEntry>> entries = expandTagLines(*source, how);
-    if (!entries)
+    TextFileWriter work(tagWorkFilePath(services), codec);
+    LineWriter out(work);
+    int count = 0;
+    const bool expanded = expandTagLines(source, how, [&](const CutTagEntry &entry) {
+        writeTagWorkEntry(out, entry);
+        ++count;
+    });
+    if (!expanded || source.failed() || out.finish() != WriteResult::Ok)
         return std::nullopt;
-    if (writeTextFile(tagWorkFilePath(services), tagWorkFileText(*entries), codec) !=
-        WriteResult::Ok)
-        return std::nullopt;
-    return static_cast<int>(entries->size());
+    return count;
 }
 
 std::optional<std::vector<TagEntry>> loadTagEntries(Services &services, int count,
                                                     TagFields fields) {
-    const std::optional<std::string> work =
-        readTextFile(tagWorkFilePath(services), Codec::forLocale());
-    if (!work)
+    TextFileLines work(tagWorkFilePath(services), Codec::forLocale());
+    std::optional<std::vector<TagEntry>> entries = readTagEntries(work, count, fields);
+    if (work.failed())
         return std::nullopt;
-    return readTagEntries(*work, count, fields);
+    return entries;
 }
 
 std::optional<std::vector<TagEntry>> readSortedTagEntries(Services &services,

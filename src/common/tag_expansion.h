@@ -3,6 +3,8 @@
 // folder, are read back into a table and put in time order.
 #pragma once
 
+#include "engine/text.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,19 +35,23 @@ struct TagExpansion {
 };
 
 // One time tag of one lyric line, its fields as cut from the tag (the hour forms' minutes as a
-// number with a blank on each side), and the line's text from its text start.
+// number with a blank on each side), and the line's text from its text start, which the entries of
+// one line share.
 struct CutTagEntry {
     std::string minutes;
     std::string seconds;
     std::string hundredths;
-    std::string text;
+    SharedText text;
 
     bool operator==(const CutTagEntry &) const = default;
 };
 
-// The entries of a file's text in the order their tags were found; nullopt when the file fails:
-// a line that is "[" alone, a lyric line without a text start before any line had one, more
-// entries than the capacity.
+// Hands each entry of the file's lines to `take` in the order their tags were found; false when
+// the file fails: a line that is "[" alone, a lyric line without a text start before any line had
+// one, more entries than the capacity. The entries before the failure have been handed on.
+bool expandTagLines(LineReader &lines, const TagExpansion &how,
+                    const std::function<void(const CutTagEntry &)> &take);
+// The entries of a file's text; nullopt when the file fails.
 std::optional<std::vector<CutTagEntry>> expandTagLines(std::string_view fileText,
                                                        const TagExpansion &how);
 
@@ -68,12 +74,15 @@ struct TagEntry {
     double minutes = 0;
     double seconds = 0;
     double hundredths = 0;
-    std::string text;
+    SharedText text;
 
     bool operator==(const TagEntry &) const = default;
 };
 
-// The first `count` entries of a work file's text; nullopt when a line is missing or a field fails.
+// The first `count` entries of a work file's lines; nullopt when a line is missing or a field
+// fails. Neighbours with one text share it, as the entries of one line do.
+std::optional<std::vector<TagEntry>> readTagEntries(LineReader &workFile, int count,
+                                                    TagFields fields);
 std::optional<std::vector<TagEntry>> readTagEntries(std::string_view workFileText, int count,
                                                     TagFields fields);
 
@@ -86,15 +95,19 @@ void sortTagEntries(std::vector<TagEntry> &entries);
 // The LRC time tag of an entry's time: "[" minutes ":" seconds "." hundredths "]", each field with
 // a "0" in front when it is below 10.
 std::string timeTagOf(double minutes, double seconds, double hundredths);
+// The line of an entry as the tools write it back: its time tag and its text.
+void writeTaggedLine(LineWriter &out, double minutes, double seconds, double hundredths,
+                     const SharedText &text);
 
 // The work file named by the program's folder.
 std::string tagWorkFilePath(Services &services);
 
-// Expands the source file into the work file; the number of entries, nullopt when the source
-// can't be read, the work file can't be written or the expansion fails.
+// Expands the source file into the work file, reading the one and writing the other as it goes;
+// the number of entries, nullopt when the source can't be read, the work file can't be written or
+// the expansion fails (the work file then stays as it was).
 std::optional<int> expandTags(Services &services, const std::string &sourcePath,
                               const TagExpansion &how);
-// Reads the entries back from the work file.
+// Reads the entries back from the work file, as it goes.
 std::optional<std::vector<TagEntry>> loadTagEntries(Services &services, int count,
                                                     TagFields fields);
 // The three steps in their order: expand, read back, sort. The work file stays for the caller to

@@ -148,7 +148,8 @@ void FrmLrcShow::resize() {
 
 const std::string &FrmLrcShow::lineText(int index) const {
     static const std::string none;
-    return index >= 0 && index < static_cast<int>(lyrics_.size()) ? lyrics_[index].text : none;
+    return index >= 0 && index < static_cast<int>(lyrics_.size()) ? lyrics_[index].text.str()
+                                                                  : none;
 }
 
 double FrmLrcShow::lineTime(int index) const {

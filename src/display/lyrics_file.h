@@ -2,6 +2,8 @@
 // "[offset:" header, each with the time in seconds at which its line becomes current.
 #pragma once
 
+#include "engine/text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,8 @@ struct LyricLine {
     double hundredths = 0;
     // 60 × minutes + seconds + hundredths / 100.
     double time = 0;
-    std::string text;
+    // Shared with the other tags of its line.
+    SharedText text;
 
     bool operator==(const LyricLine &) const = default;
 };

@@ -12,6 +12,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -27,6 +28,18 @@ bool continuation(unsigned char c, unsigned char low = 0x80, unsigned char high 
 }
 
 } // namespace
+
+SharedText::SharedText(std::string text)
+    : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+
+const std::string &SharedText::none() {
+    static const std::string none;
+    return none;
+}
+
+std::ostream &operator<<(std::ostream &out, const SharedText &text) {
+    return out << text.str();
+}
 
 std::size_t charBytes(std::string_view s, std::size_t at) {
     const auto byte = [&](std::size_t i) -> unsigned char {
@@ -155,6 +168,20 @@ LineReader LineReader::ofTypedText(std::string text) {
     return reader;
 }
 
+LineReader::LineReader(LineEnds ends) : ends_(ends), inPieces_(true) {}
+
+bool LineReader::more(std::string &) {
+    return false;
+}
+
+bool LineReader::pull() {
+    if (!inPieces_)
+        return false;
+    text_.erase(0, pos_);
+    pos_ = 0;
+    return more(text_);
+}
+
 std::size_t LineReader::lineEnd(std::size_t from) const {
     const char *const begin = text_.data();
     const char *const end = begin + text_.size();
@@ -182,9 +209,25 @@ std::size_t LineReader::lineEnd(std::size_t from) const {
 }
 
 bool LineReader::next(std::string_view &line) {
-    if (atEnd())
+    if (inPieces_ && !begun_) {
+        begun_ = true;
+        while (text_.size() < Utf8Bom.size() && more(text_)) {
+        }
+        if (text_.starts_with(Utf8Bom))
+            pos_ = Utf8Bom.size();
+    }
+    std::size_t end = lineEnd(pos_);
+    // A line that reaches the end of what has arrived may go on in the next piece, and a CR there
+    // may have its LF in it.
+    while (end == text_.size() || (text_[end] == '\r' && end + 1 == text_.size())) {
+        const std::size_t searched = end - pos_;
+        const bool arrived = pull();
+        end = lineEnd(pos_ + searched);
+        if (!arrived)
+            break;
+    }
+    if (pos_ >= text_.size())
         return false;
-    const std::size_t end = lineEnd(pos_);
     line = std::string_view(text_.data() + pos_, end - pos_);
     pos_ = end;
     if (pos_ == text_.size())
@@ -216,11 +259,43 @@ void LineWriter::lineWithBlanks(std::string_view s) {
 void LineWriter::lineReplaced(std::string_view s, std::string_view from, std::string_view to) {
     appendReplaced(out_, s, from, to);
     out_ += "\r\n";
+    spill();
 }
 
 void LineWriter::line(std::string_view s) {
-    out_ += s;
+    add(s);
     out_ += "\r\n";
+    spill();
+}
+
+// Pieces of about this size keep the writes few and the memory small.
+constexpr std::size_t SpillBytes = std::size_t{1} << 20;
+
+void LineWriter::add(std::string_view s) {
+    // A long text goes to the file as it stands, not through the gathered lines.
+    if (file_ && s.size() >= SpillBytes) {
+        file_->write(out_);
+        out_.clear();
+        file_->write(s);
+        return;
+    }
+    out_ += s;
+    spill();
+}
+
+void LineWriter::spill() {
+    if (file_ && out_.size() >= SpillBytes) {
+        file_->write(out_);
+        out_.clear();
+    }
+}
+
+WriteResult LineWriter::finish() {
+    if (!file_)
+        return WriteResult::Failed;
+    file_->write(out_);
+    out_.clear();
+    return file_->commit();
 }
 
 namespace {
@@ -313,20 +388,104 @@ std::optional<std::string> Codec::encode(std::string text) const {
     });
 }
 
-std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec) {
-    // Only a regular file is read. Opening without waiting keeps a FIFO with no writer from
-    // holding the window until one comes; a FIFO, a device or a folder then fails at once.
+namespace {
+
+// Opens a regular file for reading; -1 when it cannot be opened or is something else. Opening
+// without waiting keeps a FIFO with no writer from holding the window until one comes; a FIFO, a
+// device or a folder then fails at once.
+int openRegularFile(const std::filesystem::path &path, struct stat &st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The UTF-16 form that a file's byte-order mark announces.
+Utf16 utf16Mark(std::string_view start) {
+    if (start.starts_with("\xFF\xFE"))
+        return Utf16::LittleEndian;
+    if (start.starts_with("\xFE\xFF"))
+        return Utf16::BigEndian;
+    return Utf16::None;
+}
+
+void appendCodePoint(std::string &out, unsigned c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Appends the UTF-8 form of UTF-16 code units and returns how many bytes it used. A surrogate
+// without its pair becomes U+FFFD. At the end of the bytes an odd byte, and a high surrogate whose
+// pair may follow, wait for more unless the bytes are `whole`; then they too become U+FFFD.
+std::size_t appendUtf16(std::string &out, std::string_view bytes, Utf16 form, bool whole) {
+    constexpr unsigned Replacement = 0xFFFD;
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return form == Utf16::BigEndian ? first << 8 | second : second << 8 | first;
+    };
+    std::size_t at = 0;
+    for (; at + 2 <= bytes.size(); at += 2) {
+        const unsigned u = unit(at);
+        if (u < 0xD800 || u > 0xDFFF) {
+            appendCodePoint(out, u);
+            continue;
+        }
+        if (u <= 0xDBFF && at + 4 > bytes.size() && !whole)
+            return at;
+        const unsigned low = u <= 0xDBFF && at + 4 <= bytes.size() ? unit(at + 2) : 0;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            appendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+            at += 2;
+        } else {
+            appendCodePoint(out, Replacement);
+        }
+    }
+    if (whole && at < bytes.size()) {
+        appendCodePoint(out, Replacement);
+        at = bytes.size();
+    }
+    return at;
+}
+
+// A file's bytes as text: UTF-16 after its byte-order mark, anything else through the codec.
+std::string decodeFileText(std::string bytes, const Codec &codec) {
+    const Utf16 form = utf16Mark(bytes);
+    if (form == Utf16::None)
+        return codec.decode(std::move(bytes));
+    std::string text;
+    text.reserve(bytes.size());
+    appendUtf16(text, std::string_view(bytes).substr(2), form, true);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec) {
+    struct stat st {};
+    const int fd = openRegularFile(path, st);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
-    std::string bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     // Read straight into place: the file in one piece, with a byte of room beyond it for the read
     // that finds its end; what it grows by meanwhile, in more pieces.
-    if (ok)
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t got = 0;
+    bool ok = true;
     while (ok) {
         if (got == bytes.size())
             bytes.resize(bytes.size() * 2);
@@ -343,12 +502,84 @@ std::optional<std::string> readTextFile(const std::filesystem::path &path, const
     ::close(fd);
     if (!ok)
         return std::nullopt;
-    return codec.decode(std::move(bytes));
+    return decodeFileText(std::move(bytes), codec);
+}
+
+TextFileLines::TextFileLines(const std::filesystem::path &path, const Codec &codec, LineEnds ends)
+    : LineReader(ends), codec_(codec) {
+    struct stat st {};
+    fd_ = openRegularFile(path, st);
+    failed_ = fd_ < 0;
+    unread_ = fd_ < 0 ? 0 : static_cast<std::size_t>(st.st_size);
+}
+
+TextFileLines::~TextFileLines() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool TextFileLines::readPiece(std::string &into) {
+    if (fd_ < 0)
+        return false;
+    // Pieces no larger than what the file has left, so that a small file takes little memory.
+    constexpr std::size_t SmallestPiece = 4096, LargestPiece = std::size_t{256} << 10;
+    const std::size_t want = std::clamp(unread_, SmallestPiece, LargestPiece);
+    const std::size_t from = into.size();
+    into.resize(from + want);
+    ssize_t n;
+    do
+        n = ::read(fd_, into.data() + from, want);
+    while (n < 0 && errno == EINTR);
+    failed_ = failed_ || n < 0;
+    const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    into.resize(from + got);
+    unread_ -= std::min(unread_, got);
+    if (n > 0)
+        return true;
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+}
+
+bool TextFileLines::more(std::string &text) {
+    const std::size_t before = text.size();
+    while (text.size() == before && fd_ >= 0) {
+        // Bytes that need no decoding are read straight into the text.
+        if (begun_ && utf16_ == Utf16::None && codec_.passesThrough()) {
+            readPiece(text);
+            continue;
+        }
+        piece_.clear();
+        const bool atEnd = !readPiece(piece_);
+        if (!begun_) {
+            begun_ = true;
+            utf16_ = utf16Mark(piece_);
+            if (utf16_ != Utf16::None)
+                piece_.erase(0, 2);
+        }
+        if (utf16_ != Utf16::None) {
+            pending_ += piece_;
+            pending_.erase(0, appendUtf16(text, pending_, utf16_, atEnd));
+        } else if (codec_.passesThrough()) {
+            text += piece_;
+        } else {
+            // Another character set decodes whole lines: no character spans a line end, and the
+            // line ends are the same bytes in every character set that a locale can have.
+            pending_ += piece_;
+            const std::size_t lastEnd = atEnd ? pending_.size() : pending_.find_last_of("\r\n");
+            if (lastEnd != std::string::npos) {
+                const std::size_t used = atEnd ? lastEnd : lastEnd + 1;
+                text += codec_.decode(pending_.substr(0, used));
+                pending_.erase(0, used);
+            }
+        }
+    }
+    return text.size() > before;
 }
 
 namespace {
 
-bool writeAll(int fd, const std::string &bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -361,44 +592,154 @@ bool writeAll(int fd, const std::string &bytes) {
     return true;
 }
 
-} // namespace
-
-WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec) {
-    std::optional<std::string> bytes = codec.encode(std::move(text));
-    if (!bytes)
-        return WriteResult::CannotEncode;
-    // A link is followed, so that the file it names is replaced and the link stays.
-    std::filesystem::path target = path;
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        std::error_code ec;
-        target = std::filesystem::weakly_canonical(path, ec);
-        if (ec)
-            return WriteResult::Failed;
+// The file a path names once every link on the way is followed, also when it names a file not
+// there yet; nullopt for a loop of links or one that cannot be read.
+std::optional<std::filesystem::path> followLinks(std::filesystem::path path) {
+    constexpr int MostLinks = 40; // as many as the system follows itself
+    for (int followed = 0; followed <= MostLinks; ++followed) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::error_code error;
+        const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+        if (error)
+            return std::nullopt;
+        path = to.is_absolute() ? to : path.parent_path() / to;
     }
-    if (target.filename().empty())
-        return WriteResult::Failed;
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    // A file the user may not write stays as it is, as it would if it were opened for writing.
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        return WriteResult::Failed;
+    return std::nullopt;
+}
 
+// A hidden name beside the target that no other write of this program uses.
+std::filesystem::path temporaryName(const std::filesystem::path &target) {
     static std::atomic<unsigned> serial{0};
     std::filesystem::path temp = target;
     temp.replace_filename("." + target.filename().string() + ".part" + std::to_string(::getpid()) +
                           "-" + std::to_string(serial++));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return WriteResult::Failed;
-    bool ok = writeAll(fd, *bytes);
-    if (ok && exists)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok ? WriteResult::Ok : WriteResult::Failed;
+    return temp;
+}
+
+// The name of an open file in the process's table of files, through which an unnamed file gets a
+// name without any privilege.
+std::string openFileName(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace
+
+TextFileWriter::TextFileWriter(const std::filesystem::path &target, const Codec &codec)
+    : codec_(codec) {
+    const std::optional<std::filesystem::path> followed = followLinks(target);
+    if (!followed || followed->filename().empty()) {
+        result_ = WriteResult::Failed;
+        return;
+    }
+    target_ = *followed;
+    struct stat old {};
+    targetExists_ = ::stat(target_.c_str(), &old) == 0;
+    // A file the user may not write stays as it is, as it would if it were opened for writing.
+    if (targetExists_ && (!S_ISREG(old.st_mode) || ::access(target_.c_str(), W_OK) != 0)) {
+        result_ = WriteResult::Failed;
+        return;
+    }
+    targetMode_ = old.st_mode & 07777;
+    open();
+}
+
+TextFileWriter::~TextFileWriter() {
+    discard();
+}
+
+void TextFileWriter::open() {
+    const std::filesystem::path folder =
+        target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Without its entry in the table of open files the unnamed file could never get a name.
+    if (fd_ >= 0 && ::access(openFileName(fd_).c_str(), F_OK) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ >= 0)
+        return;
+    named_ = temporaryName(target_);
+    fd_ = ::open(named_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        named_.clear();
+        result_ = WriteResult::Failed;
+    }
+}
+
+void TextFileWriter::write(std::string_view text) {
+    if (result_ != WriteResult::Ok || text.empty())
+        return;
+    std::optional<std::string> encoded;
+    if (!codec_.passesThrough()) {
+        encoded = codec_.encode(std::string(text));
+        if (!encoded) {
+            result_ = WriteResult::CannotEncode;
+            return;
+        }
+        text = *encoded;
+    }
+    if (!begun_) {
+        // The first two bytes decide whether the file would read as UTF-16.
+        if (head_.size() + text.size() < 2) {
+            head_ += text;
+            return;
+        }
+        begun_ = true;
+        const std::string start = head_ + std::string(text.substr(0, 2 - head_.size()));
+        // Every reader takes a UTF-16 mark at the start of a file for UTF-16. A text that only
+        // begins with those bytes (undecodable bytes of an 8-bit file) gets the UTF-8 mark in
+        // front, which the readers skip, so that the file reads back as it was written.
+        if (codec_.passesThrough() && utf16Mark(start) != Utf16::None && !writeAll(fd_, Utf8Bom))
+            result_ = WriteResult::Failed;
+        if (!writeAll(fd_, head_))
+            result_ = WriteResult::Failed;
+        head_.clear();
+    }
+    if (result_ == WriteResult::Ok && !writeAll(fd_, text))
+        result_ = WriteResult::Failed;
+}
+
+WriteResult TextFileWriter::commit() {
+    if (result_ == WriteResult::Ok && !head_.empty() && !writeAll(fd_, head_))
+        result_ = WriteResult::Failed;
+    if (result_ == WriteResult::Ok && targetExists_ && ::fchmod(fd_, targetMode_) != 0)
+        result_ = WriteResult::Failed;
+    // The complete file gets a hidden name beside the target, and then the target's name.
+    for (int tries = 0; result_ == WriteResult::Ok && named_.empty(); ++tries) {
+        const std::filesystem::path temp = temporaryName(target_);
+        if (::linkat(AT_FDCWD, openFileName(fd_).c_str(), AT_FDCWD, temp.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            named_ = temp;
+        else if (errno != EEXIST || tries == 100)
+            result_ = WriteResult::Failed;
+    }
+    if (result_ == WriteResult::Ok) {
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (closed && ::rename(named_.c_str(), target_.c_str()) == 0)
+            named_.clear();
+        else
+            result_ = WriteResult::Failed;
+    }
+    discard();
+    return result_;
+}
+
+void TextFileWriter::discard() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!named_.empty())
+        ::unlink(named_.c_str());
+    named_.clear();
+}
+
+WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec) {
+    TextFileWriter file(path, codec);
+    file.write(text);
+    return file.commit();
 }
 
 } // namespace sorvanta

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,35 @@ namespace sorvanta {
 
 // The two characters backslash and n that separate display lines inside an entry's text.
 inline constexpr std::string_view LineBreak = "\\n";
+
+// A text that its copies share instead of copying it: the entries of one lyric line all hold the
+// line's one text, however many time tags stand in front of it.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::string text);
+    SharedText(const char *text) : SharedText(std::string(text)) {}
+
+    const std::string &str() const { return text_ ? *text_ : none(); }
+    operator const std::string &() const { return str(); }
+    bool empty() const { return str().empty(); }
+    std::size_t size() const { return str().size(); }
+    char front() const { return str().front(); }
+    char back() const { return str().back(); }
+
+    friend bool operator==(const SharedText &a, const SharedText &b) {
+        return a.text_ == b.text_ || a.str() == b.str();
+    }
+    friend std::string operator+(std::string head, const SharedText &tail) {
+        return head += tail.str();
+    }
+    friend std::ostream &operator<<(std::ostream &out, const SharedText &text);
+
+private:
+    static const std::string &none();
+
+    std::shared_ptr<const std::string> text_;
+};
 
 // Length in bytes of the character that starts at byte `at`: a valid UTF-8 sequence, or 1 for a
 // byte that starts none (such a byte counts as one character of its own).
@@ -47,47 +78,42 @@ enum class LineEnds { Any, KeepLoneLf };
 // The UTF-8 byte-order mark that some editors put at the start of a text file.
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// Reads lines from a whole text. A UTF-8 byte-order mark at the very start is skipped. The last
-// line needs no line end; a text that ends with a line end has no empty line after it.
+// Reads lines from a whole text, or from a text that arrives in pieces (a file read as it goes). A
+// UTF-8 byte-order mark at the very start of a whole text is skipped. The last line needs no line
+// end; a text that ends with a line end has no empty line after it.
 class LineReader {
 public:
     explicit LineReader(std::string text, LineEnds ends = LineEnds::Any);
     // Reads a text that no file gave, such as one typed into a box: only a file begins with a
     // byte-order mark, so one at the start of this text is a character of its first line.
     static LineReader ofTypedText(std::string text);
-    // The next line without its end, valid until the reader is destroyed; false at the end.
+    virtual ~LineReader() = default;
+    LineReader(LineReader &&) = default;
+    LineReader &operator=(LineReader &&) = default;
+
+    // The next line without its end; false at the end. Of a whole text the line stays valid until
+    // the reader is destroyed, of a text in pieces until the next call.
     bool next(std::string_view &line);
-    bool atEnd() const { return pos_ >= text_.size(); }
+
+protected:
+    // A text in pieces: `more` appends the next piece.
+    explicit LineReader(LineEnds ends);
+    // Appends the next piece of the text; false when there is none.
+    virtual bool more(std::string &text);
 
 private:
     // Where the line that starts at `from` ends: its first CR, or LF as the line ends allow; the
     // size of the text when it has none.
     std::size_t lineEnd(std::size_t from) const;
+    // Drops the lines already read and appends the next piece; false when there is none.
+    bool pull();
 
     std::string text_;
     std::size_t pos_ = 0;
     LineEnds ends_;
-};
-
-// Gathers the lines of a text file, each ended by CR LF.
-class LineWriter {
-public:
-    void line(std::string_view s);
-    // The line before + value + after, only when the value is not empty (a header field).
-    void headerLine(std::string_view before, std::string_view value, std::string_view after = {});
-    // A line of the text with every line-break marker replaced by one blank.
-    void lineWithBlanks(std::string_view s);
-    // A line of the text with every `from` replaced by `to`, scanning from the left.
-    void lineReplaced(std::string_view s, std::string_view from, std::string_view to);
-    void add(std::string_view s) { out_ += s; }
-    void end() { out_ += "\r\n"; }
-    // A whole number, "0"-padded to `width` digits when not negative.
-    void number(std::int64_t v, int width = 1);
-    std::string take() { return std::move(out_); }
-    void reserve(std::size_t n) { out_.reserve(n); }
-
-private:
-    std::string out_;
+    bool inPieces_ = false;
+    // Whether the start of a text in pieces was looked at for a byte-order mark.
+    bool begun_ = false;
 };
 
 // The character set of a file. A UTF-8, C or POSIX locale passes bytes through unchanged; another
@@ -111,10 +137,114 @@ private:
 };
 
 // The whole file as UTF-8 text; nullopt when it cannot be opened or read, or is no regular file
-// (a FIFO, a device, a folder).
+// (a FIFO, a device, a folder). A file that starts with a UTF-16 byte-order mark (FF FE, FE FF)
+// reads as the text it holds, whatever the codec; any other file is decoded by the codec.
 std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec);
 
+// The UTF-16 form that a file's byte-order mark announces: FF FE little-endian, FE FF big-endian.
+enum class Utf16 { None, LittleEndian, BigEndian };
+
+// The lines of a text file, read a piece at a time, so that a file larger than memory can be read;
+// what it reads is what readTextFile reads.
+class TextFileLines : public LineReader {
+public:
+    TextFileLines(const std::filesystem::path &path, const Codec &codec,
+                  LineEnds ends = LineEnds::Any);
+    ~TextFileLines() override;
+    // The file could not be opened or read, or is no regular file; reading then gives no lines.
+    bool failed() const { return failed_; }
+
+protected:
+    bool more(std::string &text) override;
+
+private:
+    // Appends the next bytes of the file; false at its end or on a failure.
+    bool readPiece(std::string &into);
+
+    Codec codec_;
+    int fd_ = -1;
+    bool failed_ = false;
+    // What the file held when it was opened and has not been read yet.
+    std::size_t unread_ = 0;
+    Utf16 utf16_ = Utf16::None;
+    // Bytes as read, and those that wait for the rest of their line (another character set) or of
+    // their character (UTF-16).
+    std::string piece_;
+    std::string pending_;
+    bool begun_ = false;
+};
+
 enum class WriteResult { Ok, CannotEncode, Failed };
+
+// A file written in pieces that takes the target's place only once it is complete. It is written
+// unnamed in the target's folder, so that a program killed meanwhile leaves no file behind, and is
+// given a temporary name and renamed over the target when committed; a filesystem without unnamed
+// files gets a hidden file beside the target instead. A link as the target is followed, also to a
+// file not there yet, so that the file it names is written and the link stays. Text whose bytes
+// begin like a UTF-16 mark gets a UTF-8 mark in front, so that it reads back as it was written.
+class TextFileWriter {
+public:
+    TextFileWriter(const std::filesystem::path &target, const Codec &codec);
+    // Without a commit, what was written goes and the target stays as it was.
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter &) = delete;
+    TextFileWriter &operator=(const TextFileWriter &) = delete;
+
+    // Encodes and writes the text; a failure is kept for the commit to report.
+    void write(std::string_view text);
+    // Puts the file in the target's place. CannotEncode: a character of the text has no form in
+    // the file's character set; Failed: the file could not be made, written or named.
+    WriteResult commit();
+
+private:
+    void open();
+    void discard();
+
+    std::filesystem::path target_;
+    Codec codec_;
+    int fd_ = -1;
+    // The hidden file beside the target, when it could not be written unnamed.
+    std::filesystem::path named_;
+    bool targetExists_ = false;
+    unsigned targetMode_ = 0;
+    WriteResult result_ = WriteResult::Ok;
+    // Whether the file's first bytes are written; until then, fewer than two of them.
+    bool begun_ = false;
+    std::string head_;
+};
+
+// Gathers the lines of a text file, each ended by CR LF: in memory, or passing them on to a file in
+// pieces as they are made, so that a long output never stands whole in memory.
+class LineWriter {
+public:
+    LineWriter() = default;
+    explicit LineWriter(TextFileWriter &file) : file_(&file) {}
+
+    void line(std::string_view s);
+    // The line before + value + after, only when the value is not empty (a header field).
+    void headerLine(std::string_view before, std::string_view value, std::string_view after = {});
+    // A line of the text with every line-break marker replaced by one blank.
+    void lineWithBlanks(std::string_view s);
+    // A line of the text with every `from` replaced by `to`, scanning from the left.
+    void lineReplaced(std::string_view s, std::string_view from, std::string_view to);
+    void add(std::string_view s);
+    void end() { line({}); }
+    // A whole number, "0"-padded to `width` digits when not negative.
+    void number(std::int64_t v, int width = 1);
+    // What was gathered in memory.
+    std::string take() { return std::move(out_); }
+    void reserve(std::size_t n) { out_.reserve(n); }
+    // Passes the rest on to the file and gives the file its name (TextFileWriter::commit).
+    WriteResult finish();
+
+private:
+    // Passes what was gathered on to the file once it is large enough.
+    void spill();
+
+    std::string out_;
+    TextFileWriter *file_ = nullptr;
+};
+
 // Writes the text beside the target and renames it over the target only once it is complete, so
 // that a failure leaves the old target as it was and no partial file behind. CannotEncode: a
 // character of the text has no form in the file's character set; nothing is written.

@@ -29,13 +29,14 @@ HeadAndText splitHead(std::string_view line) {
 
 } // namespace
 
-std::string mergeLinePairs(std::string_view sortedLines, bool secondTag) {
-    LineReader reader{std::string(sortedLines)};
-    LineWriter out;
-    std::string_view first;
-    while (reader.next(first)) {
+void mergeLinePairs(LineReader &sortedLines, bool secondTag, LineWriter &out) {
+    // The first line of a pair is kept while the second is read: a file read in pieces may reuse
+    // the room of the line before.
+    std::string first;
+    for (std::string_view line; sortedLines.next(line);) {
+        first = line;
         std::string_view second;
-        if (!reader.next(second)) {
+        if (!sortedLines.next(second)) {
             out.line(first);
             break;
         }
@@ -46,6 +47,12 @@ std::string mergeLinePairs(std::string_view sortedLines, bool secondTag) {
         out.add(" ");
         out.line(b.text);
     }
+}
+
+std::string mergeLinePairs(std::string_view sortedLines, bool secondTag) {
+    LineReader lines{std::string(sortedLines)};
+    LineWriter out;
+    mergeLinePairs(lines, secondTag, out);
     return out.take();
 }
 
@@ -123,16 +130,19 @@ bool FrmLrcAdjust::merge(bool secondTag) {
     if (!entries)
         return false;
     // The sorted lines pass through the work file, which the merge then reads.
-    LineWriter sorted;
-    for (const TagEntry &e : *entries)
-        sorted.line(timeTagOf(e.minutes, e.seconds, e.hundredths) + e.text);
     const Codec &codec = Codec::forLocale();
     const std::string work = tagWorkFilePath(services());
-    if (writeTextFile(work, sorted.take(), codec) != WriteResult::Ok)
+    TextFileWriter sortedFile(work, codec);
+    LineWriter sorted(sortedFile);
+    for (const TagEntry &e : *entries)
+        writeTaggedLine(sorted, e.minutes, e.seconds, e.hundredths, e.text);
+    if (sorted.finish() != WriteResult::Ok)
         return false;
-    const std::optional<std::string> lines = readTextFile(work, codec);
-    return lines &&
-           writeTextFile(Text2.text(), mergeLinePairs(*lines, secondTag), codec) == WriteResult::Ok;
+    TextFileLines lines(work, codec);
+    TextFileWriter file(Text2.text(), codec);
+    LineWriter out(file);
+    mergeLinePairs(lines, secondTag, out);
+    return !lines.failed() && out.finish() == WriteResult::Ok;
 }
 
 } // namespace sorvanta

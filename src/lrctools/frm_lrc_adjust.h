@@ -2,6 +2,7 @@
 // line with one of their time tags.
 #pragma once
 
+#include "engine/text.h"
 #include "lrctools/lrc_file_boxes.h"
 #include "platform/form.h"
 
@@ -13,6 +14,7 @@ namespace sorvanta {
 // The merged file from the lines of the sorted file: each two lines become one, the head (up to
 // the first "]" after a "[") of the first line, or of the second when `secondTag`, then the text of
 // the first, a blank and the text of the second. An odd last line stays as it is.
+void mergeLinePairs(LineReader &sortedLines, bool secondTag, LineWriter &out);
 std::string mergeLinePairs(std::string_view sortedLines, bool secondTag);
 
 class FrmLrcAdjust : public Form {

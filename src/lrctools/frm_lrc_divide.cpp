@@ -23,13 +23,19 @@ bool whole(double v) {
 
 } // namespace
 
-std::vector<std::string> divideByInterval(const std::vector<TagEntry> &entries, double hours,
-                                          double minutes, double seconds) {
+std::vector<PartEntry> placeInParts(const std::vector<TagEntry> &entries, double hours,
+                                    double minutes, double seconds) {
     const double intervalMinutes = hours * 60 + minutes;
     const double intervalSeconds = seconds;
+    // The current part ends at endMinute:endSecond. Its minutes from the parts before it are kept
+    // on their own rather than taken as the end less the interval, which an interval of many
+    // hours would round the entries' own minutes away in.
     double endMinute = intervalMinutes;
     double endSecond = intervalSeconds;
-    std::vector<std::string> parts(1);
+    double earlierMinutes = 0;
+    std::size_t part = 1;
+    std::vector<PartEntry> placed;
+    placed.reserve(entries.size());
     for (std::size_t j = 0; j < entries.size();) {
         const TagEntry &e = entries[j];
         if (e.minutes < endMinute || (e.minutes == endMinute && e.seconds <= endSecond)) {
@@ -43,19 +49,49 @@ std::vector<std::string> divideByInterval(const std::vector<TagEntry> &entries, 
                 s -= 60;
                 m += 1;
             }
-            m = m - endMinute + intervalMinutes;
-            parts.back() += timeTagOf(m, s, e.hundredths) + e.text + "\r\n";
+            placed.push_back({part, m - earlierMinutes, s});
             ++j;
             continue;
         }
         // The same entry is tried against the next part's end.
-        parts.emplace_back();
+        ++part;
         endSecond += seconds;
+        earlierMinutes = endMinute;
         if (endSecond >= 60) {
             endSecond -= 60;
             endMinute += 1;
+            earlierMinutes += 1;
         }
         endMinute += intervalMinutes;
+    }
+    return placed;
+}
+
+std::size_t partCount(const std::vector<PartEntry> &placed) {
+    return placed.empty() ? 1 : placed.back().part;
+}
+
+namespace {
+
+// Writes the lines of one part: the entries from `next` on that lie in it; `next` moves past them.
+void writePart(LineWriter &out, const std::vector<TagEntry> &entries,
+               const std::vector<PartEntry> &placed, std::size_t part, std::size_t &next) {
+    for (; next < placed.size() && placed[next].part == part; ++next)
+        writeTaggedLine(out, placed[next].minutes, placed[next].seconds, entries[next].hundredths,
+                        entries[next].text);
+}
+
+} // namespace
+
+std::vector<std::string> divideByInterval(const std::vector<TagEntry> &entries, double hours,
+                                          double minutes, double seconds) {
+    const std::vector<PartEntry> placed = placeInParts(entries, hours, minutes, seconds);
+    std::vector<std::string> parts;
+    std::size_t next = 0;
+    for (std::size_t part = 1; part <= partCount(placed); ++part) {
+        LineWriter out;
+        writePart(out, entries, placed, part, next);
+        parts.push_back(out.take());
     }
     return parts;
 }
@@ -173,9 +209,11 @@ std::string FrmLrcDivide::refusal() const {
     const double hours = numericValue(TxtHour.text());
     const double minutes = numericValue(TxtMin.text());
     const double seconds = numericValue(TxtSec.text());
-    // The parts are counted in whole seconds below a minute.
-    if (hours < 0 || minutes < 0 || seconds < 0 || !whole(hours) || !whole(minutes) ||
-        !whole(seconds) || seconds >= 60)
+    // The parts are counted in whole seconds below a minute, from a finite interval.
+    for (const double value : {hours, minutes, seconds})
+        if (!std::isfinite(value) || value < 0 || !whole(value))
+            return "Please input the right interval!";
+    if (seconds >= 60)
         return "Please input the right interval!";
     if (hours == 0 && minutes < 2)
         return "The interval is too small!";
@@ -187,37 +225,41 @@ void FrmLrcDivide::divide() {
         msgBox(refused, Icon::Exclamation);
         return;
     }
-    std::vector<std::string> names;
-    std::vector<std::string> texts;
-    if (!makeParts(names, texts))
-        return endRun("Invalid LRC or Disk I/O Error!", Icon::Exclamation);
-    for (const std::string &name : names)
-        if (sameFile(name, Text1.text())) {
-            msgBox("Target file cannot be the same as source file!", Icon::Exclamation);
-            return;
-        }
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (writeTextFile(names[i], texts[i], Codec::forLocale()) != WriteResult::Ok)
-            return endRun("Invalid LRC or Disk I/O Error!", Icon::Exclamation);
-    deleteTagWorkFile(services());
-    endRun("Division completed!", Icon::Information);
-}
-
-bool FrmLrcDivide::makeParts(std::vector<std::string> &names, std::vector<std::string> &texts) {
     TagExpansion how;
     how.forms = TagForms::Extended;
     const std::optional<std::vector<TagEntry>> entries =
         readSortedTagEntries(services(), Text1.text(), how, TagFields::Whole16);
     if (!entries)
-        return false;
-    texts = divideByInterval(*entries, numericValue(TxtHour.text()), numericValue(TxtMin.text()),
-                             numericValue(TxtSec.text()));
-    // Numbered from 1: every run that gets this far ends the program, so the numbers never go on
-    // from an earlier run.
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        names.push_back(programFilePath(TxtSavePath.text(),
-                                        TxtNamePrefix.text() + std::to_string(i + 1) + ".lrc"));
-    return true;
+        return endRun("Invalid LRC or Disk I/O Error!", Icon::Exclamation);
+    const std::vector<PartEntry> placed =
+        placeInParts(*entries, numericValue(TxtHour.text()), numericValue(TxtMin.text()),
+                     numericValue(TxtSec.text()));
+    const std::size_t parts = partCount(placed);
+    for (std::size_t part = 1; part <= parts; ++part)
+        if (sameFile(partFileName(part), Text1.text())) {
+            // Refused before anything is written: the run leaves nothing behind.
+            deleteTagWorkFile(services());
+            msgBox("Target file cannot be the same as source file!", Icon::Exclamation);
+            return;
+        }
+    // Each part is written as it is made, so that no more than the entries stand in memory.
+    std::size_t next = 0;
+    for (std::size_t part = 1; part <= parts; ++part) {
+        TextFileWriter file(partFileName(part), Codec::forLocale());
+        LineWriter out(file);
+        writePart(out, *entries, placed, part, next);
+        if (out.finish() != WriteResult::Ok)
+            return endRun("Invalid LRC or Disk I/O Error!", Icon::Exclamation);
+    }
+    deleteTagWorkFile(services());
+    endRun("Division completed!", Icon::Information);
+}
+
+// Numbered from 1: every run that gets this far ends the program, so the numbers never go on from
+// an earlier run.
+std::string FrmLrcDivide::partFileName(std::size_t part) const {
+    return programFilePath(TxtSavePath.text(),
+                           TxtNamePrefix.text() + std::to_string(part) + ".lrc");
 }
 
 void FrmLrcDivide::endRun(const std::string &message, Icon icon) {

@@ -10,10 +10,27 @@
 
 namespace sorvanta {
 
-// The texts of the part files, from the sorted entries and a whole interval with its seconds below
-// 60 and at least two minutes: an entry lies in the part whose end it does not pass (compared by
-// minutes and seconds, the hundredths not counted) and is written at its time less the start of
-// that part. An interval without entries gives an empty part; no entries give one empty part.
+// Where a sorted entry goes: the number of its part, from 1, and its minutes and seconds from the
+// start of that part (its hundredths stay as they are).
+struct PartEntry {
+    std::size_t part = 1;
+    double minutes = 0;
+    double seconds = 0;
+
+    bool operator==(const PartEntry &) const = default;
+};
+
+// The parts of the sorted entries, for a whole interval with its seconds below 60 and at least two
+// minutes: an entry lies in the part whose end it does not pass (compared by minutes and seconds,
+// the hundredths not counted) and its time is re-based to the start of that part, exactly for an
+// interval of any size.
+std::vector<PartEntry> placeInParts(const std::vector<TagEntry> &entries, double hours,
+                                    double minutes, double seconds);
+// How many part files the placed entries make: up to the part of the last, at least one.
+std::size_t partCount(const std::vector<PartEntry> &placed);
+
+// The texts of the part files, from the sorted entries and such an interval. An interval without
+// entries gives an empty part; no entries give one empty part.
 std::vector<std::string> divideByInterval(const std::vector<TagEntry> &entries, double hours,
                                           double minutes, double seconds);
 
@@ -51,9 +68,8 @@ private:
     void divide();
     // The message of the first check the boxes fail; "" when they pass.
     std::string refusal() const;
-    // The part files' names and texts, numbered from 1; false when the input can't be read or
-    // expanded.
-    bool makeParts(std::vector<std::string> &names, std::vector<std::string> &texts);
+    // The name of the part file of that number.
+    std::string partFileName(std::size_t part) const;
     // Ends the program after the window has closed.
     void endRun(const std::string &message, Icon icon);
 };

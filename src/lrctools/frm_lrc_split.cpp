@@ -20,14 +20,13 @@ constexpr Color LightYellow = rgb(255, 255, 192);
 
 } // namespace
 
-std::string splitLongLines(const std::vector<TagEntry> &entries, double limit) {
-    LineWriter out;
+void splitLongLines(const std::vector<TagEntry> &entries, double limit, LineWriter &out) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TagEntry &e = entries[i];
-        const std::string tag = timeTagOf(e.minutes, e.seconds, e.hundredths);
-        const auto length = static_cast<long>(charCount(e.text));
+        const std::string &text = e.text.str();
+        const auto length = static_cast<long>(charCount(text));
         if (length <= limit) {
-            out.line(tag + e.text);
+            writeTaggedLine(out, e.minutes, e.seconds, e.hundredths, e.text);
             continue;
         }
         const auto width = static_cast<long>(limit);
@@ -45,7 +44,15 @@ std::string splitLongLines(const std::vector<TagEntry> &entries, double limit) {
         const double secondStep = wholeStep - 60 * minuteStep;
         const double hundredthStep = std::floor((double(step) - wholeStep) * 100);
 
-        out.line(tag + std::string(left(e.text, width)));
+        // Each piece is cut from where the one before ended.
+        std::string_view rest = text;
+        const auto cutPiece = [&](bool last) {
+            const std::string_view piece = last ? rest : left(rest, width);
+            rest.remove_prefix(piece.size());
+            out.line(piece);
+        };
+        out.add(timeTagOf(e.minutes, e.seconds, e.hundredths));
+        cutPiece(false);
         double m = e.minutes, s = e.seconds, h = e.hundredths;
         for (long k = 2; k <= pieces; ++k) {
             m += minuteStep;
@@ -59,11 +66,15 @@ std::string splitLongLines(const std::vector<TagEntry> &entries, double limit) {
                 s -= 60;
                 m += 1;
             }
-            const long start = (k - 1) * width + 1;
-            out.line(timeTagOf(m, s, h) +
-                     std::string(k == pieces ? mid(e.text, start) : mid(e.text, start, width)));
+            out.add(timeTagOf(m, s, h));
+            cutPiece(k == pieces);
         }
     }
+}
+
+std::string splitLongLines(const std::vector<TagEntry> &entries, double limit) {
+    LineWriter out;
+    splitLongLines(entries, limit, out);
     return out.take();
 }
 
@@ -122,9 +133,9 @@ void FrmLrcSplit::splitLines() {
         return;
     }
     // The pieces are whole numbers of characters: a limit with a fraction is refused like a
-    // limit below 2.
+    // limit below 2, and so is one too large to be a number of characters at all.
     const double limit = numericValue(TxtLength.text());
-    if (limit < 2 || limit != std::floor(limit)) {
+    if (!std::isfinite(limit) || limit < 2 || limit != std::floor(limit)) {
         msgBox("Error parameter, please input the right one", Icon::Exclamation);
         return;
     }
@@ -146,8 +157,12 @@ bool FrmLrcSplit::split(double limit) {
     how.capacity = SplitCapacity;
     const std::optional<std::vector<TagEntry>> entries =
         readSortedTagEntries(services(), Text1.text(), how, TagFields::NumericValue);
-    return entries && writeTextFile(Text2.text(), splitLongLines(*entries, limit),
-                                    Codec::forLocale()) == WriteResult::Ok;
+    if (!entries)
+        return false;
+    TextFileWriter file(Text2.text(), Codec::forLocale());
+    LineWriter out(file);
+    splitLongLines(*entries, limit, out);
+    return out.finish() == WriteResult::Ok;
 }
 
 } // namespace sorvanta

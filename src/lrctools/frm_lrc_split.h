@@ -14,7 +14,9 @@ namespace sorvanta {
 
 // The split file from the sorted entries; `limit` is a whole number of at least 2. The last entry
 // lasts 10 seconds. Steps are worked out in single precision: a step of 10 s over three pieces is
-// 3.33 s held as 3.3299999, so the pieces fall at +3.32 s and +6.64 s.
+// 3.33 s held as 3.3299999, so the pieces fall at +3.32 s and +6.64 s. Each text is cut in one
+// pass, however long it is.
+void splitLongLines(const std::vector<TagEntry> &entries, double limit, LineWriter &out);
 std::string splitLongLines(const std::vector<TagEntry> &entries, double limit);
 
 class FrmLrcSplit : public Form {

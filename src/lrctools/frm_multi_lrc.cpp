@@ -67,31 +67,39 @@ std::optional<std::string> headerInformation(std::string_view line) {
     return std::nullopt;
 }
 
-std::string combineSection(std::string_view path, const std::vector<std::string> &headers,
-                           const std::vector<TagEntry> &entries, const CombineOptions &options,
-                           std::string_view filler) {
+void combineSection(std::string_view path, const std::vector<std::string> &headers,
+                    const std::vector<TagEntry> &entries, const CombineOptions &options,
+                    std::string_view filler, LineWriter &out) {
     const std::string_view after = options.lineBreak ? "\r\n" : "  ";
-    std::string out;
     if (options.keepPath)
-        out.append(path).append("\r\n");
+        out.line(path);
     if (options.keepHeader) {
-        for (const std::string &header : headers)
-            out.append(header).append(after);
+        for (const std::string &header : headers) {
+            out.add(header);
+            out.add(after);
+        }
         if (!options.lineBreak)
-            out += "\r\n";
+            out.end();
     }
     for (const TagEntry &e : entries) {
         if (options.keepLabel)
-            out += timeTagOf(e.minutes, e.seconds, e.hundredths);
-        out.append(e.text).append(after);
+            out.add(timeTagOf(e.minutes, e.seconds, e.hundredths));
+        out.add(e.text.str());
+        out.add(after);
     }
     if (!options.lineBreak)
-        out += "\r\n";
+        out.end();
+    out.end();
     if (!filler.empty())
-        out.append("\r\n").append(filler).append("\r\n");
-    else
-        out += "\r\n";
-    return out;
+        out.line(filler);
+}
+
+std::string combineSection(std::string_view path, const std::vector<std::string> &headers,
+                           const std::vector<TagEntry> &entries, const CombineOptions &options,
+                           std::string_view filler) {
+    LineWriter out;
+    combineSection(path, headers, entries, options, filler, out);
+    return out.take();
 }
 
 FrmMultiLrc::FrmMultiLrc() {
@@ -264,15 +272,15 @@ void FrmMultiLrc::combine() {
     ListIn.setVisible(false);
     ListInShow.setVisible(true);
 
-    std::string text;
+    // The sections go to the output as they are made; it takes the target's place once the run
+    // is complete.
+    TextFileWriter file(output, Codec::forLocale());
+    LineWriter out(file);
     bool failed = false;
     const auto count = static_cast<int>(files.size());
     for (int k = 1; k <= count && !stopAsked_; ++k) {
         const std::string &path = files[static_cast<std::size_t>(k - 1)];
-        std::string section;
-        if (combineFile(path, options, filler, section)) {
-            text += section;
-        } else {
+        if (!combineFile(path, options, filler, out)) {
             failed = true;
             msgBox("File No." + std::to_string(k) + " failed to combine.\r\n(Path:" + path + ")",
                    Icon::Exclamation);
@@ -289,7 +297,7 @@ void FrmMultiLrc::combine() {
         unload();
         return;
     }
-    if (writeTextFile(output, std::move(text), Codec::forLocale()) != WriteResult::Ok) {
+    if (out.finish() != WriteResult::Ok) {
         ListInShow.setVisible(false);
         ListIn.setVisible(true);
         msgBox("The folder of the target is unwritable, please select another location",
@@ -309,7 +317,7 @@ void FrmMultiLrc::combine() {
 }
 
 bool FrmMultiLrc::combineFile(const std::string &path, const CombineOptions &options,
-                              const std::string &filler, std::string &text) {
+                              const std::string &filler, LineWriter &out) {
     std::string headers;
     TagExpansion how;
     how.forms = TagForms::Extended;
@@ -342,7 +350,7 @@ bool FrmMultiLrc::combineFile(const std::string &path, const CombineOptions &opt
     if (!entries)
         return false;
     sortTagEntries(*entries);
-    text = combineSection(path, headerLines, *entries, options, filler);
+    combineSection(path, headerLines, *entries, options, filler, out);
     return true;
 }
 

@@ -25,6 +25,9 @@ struct CombineOptions {
 std::optional<std::string> headerInformation(std::string_view line);
 
 // One source file's section of the combined text, with the filler written after it.
+void combineSection(std::string_view path, const std::vector<std::string> &headers,
+                    const std::vector<TagEntry> &entries, const CombineOptions &options,
+                    std::string_view filler, LineWriter &out);
 std::string combineSection(std::string_view path, const std::vector<std::string> &headers,
                            const std::vector<TagEntry> &entries, const CombineOptions &options,
                            std::string_view filler);
@@ -68,8 +71,9 @@ private:
     // The message that keeps a run from starting; "" when it may start.
     std::string refusal() const;
     // Appends the file's section to the text; false when the file fails.
+    // Reads the file and writes its section; false, with nothing written, when it can't be read.
     bool combineFile(const std::string &path, const CombineOptions &options,
-                     const std::string &filler, std::string &text);
+                     const std::string &filler, LineWriter &out);
     void deleteWorkFiles();
 
     bool running_ = false;

@@ -5,6 +5,7 @@
 #include "options/frm_music.h"
 #include "options/frm_options.h"
 #include "platform/app.h"
+#include "shell/folder_lock.h"
 #include "shell/frm_main.h"
 
 #include <algorithm>
@@ -55,6 +56,12 @@ FrmStart::FrmStart() {
 void FrmStart::load() {
     Services &s = services();
     App &program = app();
+    // Before anything of the folder is read: the copy already running there owns it.
+    if (!lockProgramFolder(program)) {
+        msgBox("Sorvanta is already running from this folder.", Icon::Exclamation);
+        program.end();
+        return;
+    }
     setCaption("Sorvanta");
     LblTip.setText("Loading:");
     LblTip2.setText("User Configuration Files");
