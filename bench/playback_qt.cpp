@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "platform/qt/media_player.h"
+#include "support/gst_media.h"
 
 namespace sorvanta {
 namespace {
@@ -58,56 +57,27 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// The media the benchmarks play, made once with GStreamer's command-line tool.
+// The media the benchmarks play, made once; empty where they could not be made.
 class Media {
 public:
     Media() {
-        song = make("song.ogg",
-                    {"audiotestsrc", "num-buffers=1300", "samplesperbuffer=1024", "wave=sine", "!",
-                     "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!", "vorbisenc",
-                     "!", "oggmux", "!", "filesink", "location=@"});
-        video = make("hd.webm", {"videotestsrc",
-                                 "num-buffers=900",
-                                 "pattern=ball",
-                                 "!",
-                                 "video/x-raw,width=1280,height=720,framerate=30/1",
-                                 "!",
-                                 "vp8enc",
-                                 "deadline=1",
-                                 "target-bitrate=2000000",
-                                 "!",
-                                 "webmmux",
-                                 "name=mux",
-                                 "!",
-                                 "filesink",
-                                 "location=@",
-                                 "audiotestsrc",
-                                 "num-buffers=1300",
-                                 "samplesperbuffer=1024",
-                                 "!",
-                                 "audio/x-raw,rate=44100,channels=2",
-                                 "!",
-                                 "audioconvert",
-                                 "!",
-                                 "vorbisenc",
-                                 "!",
-                                 "mux."});
+        song = make("song.ogg", "audiotestsrc num-buffers=1300 samplesperbuffer=1024 wave=sine ! "
+                                "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! "
+                                "oggmux ! filesink location=@");
+        video = make("hd.webm",
+                     "videotestsrc num-buffers=900 pattern=ball ! "
+                     "video/x-raw,width=1280,height=720,framerate=30/1 ! "
+                     "vp8enc deadline=1 target-bitrate=2000000 ! webmmux name=mux ! "
+                     "filesink location=@ audiotestsrc num-buffers=1300 samplesperbuffer=1024 ! "
+                     "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! mux.");
     }
     std::string song;
     std::string video;
 
 private:
-    std::string make(const QString &name, QStringList pipeline) {
+    std::string make(const QString &name, const QString &pipeline) {
         const QString path = dir_.filePath(name);
-        pipeline.replaceInStrings("location=@", "location=" + path);
-        const QString tool = QStandardPaths::findExecutable("gst-launch-1.0");
-        if (tool.isEmpty())
-            return {};
-        QProcess gst;
-        gst.start(tool, QStringList{"-q"} + pipeline);
-        if (!gst.waitForFinished(120000) || gst.exitCode() != 0)
-            return {};
-        return path.toStdString();
+        return testing::makeMedia(path, pipeline) ? path.toStdString() : std::string();
     }
     QTemporaryDir dir_;
 };

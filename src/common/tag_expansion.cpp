@@ -136,17 +136,6 @@ void appendTagField(std::string &out, double value) {
     }
 }
 
-// The time tag, in a text short enough to need no memory of its own.
-void appendTimeTag(std::string &out, double minutes, double seconds, double hundredths) {
-    out += '[';
-    appendTagField(out, minutes);
-    out += ':';
-    appendTagField(out, seconds);
-    out += '.';
-    appendTagField(out, hundredths);
-    out += ']';
-}
-
 // The text start of a lyric line: the first character k from 2 on whose character k-1 is "]" and
 // which is not "["; 0 when there is none. The brackets are single bytes that no longer character
 // contains, so the search goes by bytes and counts the characters once.
@@ -295,9 +284,15 @@ void sortTagEntries(std::vector<TagEntry> &entries) {
             }));
 }
 
+// Put together in place: a tag is short enough to need no memory of its own.
 std::string timeTagOf(double minutes, double seconds, double hundredths) {
-    std::string tag;
-    appendTimeTag(tag, minutes, seconds, hundredths);
+    std::string tag = "[";
+    appendTagField(tag, minutes);
+    tag += ':';
+    appendTagField(tag, seconds);
+    tag += '.';
+    appendTagField(tag, hundredths);
+    tag += ']';
     return tag;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/qt/media_player.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
+#include "support/gst_media.h"
 #include "support/headless_app.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
@@ -13,9 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,36 +34,13 @@ using testing::waitFor;
 using testing::widgetAs;
 using testing::writeBytes;
 
-// Six seconds of a moving test picture with a tone, as Ogg Theora and Vorbis; false when the
-// GStreamer command-line tool is missing or fails.
+// Six seconds of a moving test picture with a tone, as Ogg Theora and Vorbis.
 bool makeVideo(const QString &path) {
-    const QString tool = QStandardPaths::findExecutable("gst-launch-1.0");
-    if (tool.isEmpty())
-        return false;
-    QProcess gst;
-    gst.start(tool, {"-q",
-                     "videotestsrc",
-                     "num-buffers=150",
-                     "pattern=ball",
-                     "!",
-                     "video/x-raw,width=320,height=240,framerate=25/1",
-                     "!",
-                     "theoraenc",
-                     "!",
-                     "oggmux",
-                     "name=mux",
-                     "!",
-                     "filesink",
-                     "location=" + path,
-                     "audiotestsrc",
-                     "num-buffers=260",
-                     "!",
-                     "audioconvert",
-                     "!",
-                     "vorbisenc",
-                     "!",
-                     "mux."});
-    return gst.waitForFinished(60000) && gst.exitCode() == 0 && QFileInfo(path).size() > 0;
+    return testing::makeMedia(path,
+                              "videotestsrc num-buffers=150 pattern=ball ! "
+                              "video/x-raw,width=320,height=240,framerate=25/1 ! theoraenc ! "
+                              "oggmux name=mux ! filesink location=@ "
+                              "audiotestsrc num-buffers=260 ! audioconvert ! vorbisenc ! mux.");
 }
 
 TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sorvanta {
 
@@ -46,9 +47,27 @@ double secondsBetween(std::chrono::steady_clock::time_point from,
     return std::chrono::duration<double>(to - from).count();
 }
 
-void setOption(mpv_handle *core, const char *name, const char *value) {
-    mpv_set_option_string(core, name, value);
-}
+// How the core plays, set before it starts.
+constexpr std::pair<const char *, const char *> kCoreOptions[] = {
+    // The desktop's sound server (PipeWire answers as PulseAudio too), else the sound card, else
+    // none, so that the clock runs all the same on a machine without sound.
+    {"ao", "pulse,alsa"},
+    {"audio-fallback-to-null", "yes"},
+    {"hr-seek", "yes"},
+    // At the end the file stays loaded, so that play starts it over without loading it again.
+    {"keep-open", "yes"},
+    // Frames are drawn on the window's thread, which must not wait for a frame's time to come.
+    {"video-timing-offset", "0"},
+    // Only the file itself: no playlists it names, no subtitles found beside a video (the user's
+    // own subtitles are the ones being timed), no scripts and no network.
+    {"access-references", "no"},
+    {"sub-auto", "no"},
+    {"sid", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"input-default-bindings", "no"},
+    {"vo", "libmpv"},
+};
 
 } // namespace
 
@@ -115,24 +134,8 @@ void QtMediaPlayer::makeCore() {
     core_ = mpv_create();
     if (!core_)
         return;
-    // The desktop's sound server (PipeWire answers as PulseAudio too), else the sound card, else
-    // none, so that the clock runs all the same on a machine without sound.
-    setOption(core_, "ao", "pulse,alsa");
-    setOption(core_, "audio-fallback-to-null", "yes");
-    setOption(core_, "hr-seek", "yes");
-    // At the end the file stays loaded, so that play starts it over without loading it again.
-    setOption(core_, "keep-open", "yes");
-    // Frames are drawn on the window's thread, which must not wait for a frame's time to come.
-    setOption(core_, "video-timing-offset", "0");
-    // Only the file itself: no playlists it names, no subtitles found beside a video (the user's
-    // own subtitles are the ones being timed), no scripts and no network.
-    setOption(core_, "access-references", "no");
-    setOption(core_, "sub-auto", "no");
-    setOption(core_, "sid", "no");
-    setOption(core_, "load-scripts", "no");
-    setOption(core_, "ytdl", "no");
-    setOption(core_, "input-default-bindings", "no");
-    setOption(core_, "vo", "libmpv");
+    for (const auto &[name, value] : kCoreOptions)
+        mpv_set_option_string(core_, name, value);
     if (mpv_initialize(core_) < 0) {
         mpv_terminate_destroy(core_);
         core_ = nullptr;
@@ -219,8 +222,9 @@ void QtMediaPlayer::handle(const mpv_event &event) {
     }
 }
 
-void QtMediaPlayer::waitUntilLoaded() {
-    // Window events run meanwhile, but not the user's: a click waits until the file is open.
+bool QtMediaPlayer::waitUntilLoaded() {
+    // Window events run meanwhile, but not the user's: a click waits until the file is open. The
+    // window may close meanwhile, or open another file.
     QPointer<QtMediaPlayer> self(this);
     const unsigned file = opens_;
     QElapsedTimer clock;
@@ -229,8 +233,9 @@ void QtMediaPlayer::waitUntilLoaded() {
         takeEvents(0.01);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!self || opens_ != file)
-            return;
+            return false;
     }
+    return true;
 }
 
 // The operations
@@ -240,26 +245,26 @@ void QtMediaPlayer::open(const std::string &url) {
     failure_.clear();
     ++opens_;
     playback_ = Playback{};
-    // The window may close, or open another file, while this one loads.
-    QPointer<QtMediaPlayer> self(this);
-    const unsigned file = opens_;
     opening_ = true;
-    load(url);
-    if (!self || opens_ != file)
+    if (!load(url))
         return;
     opening_ = false;
     if (!failure_.empty())
         throw MediaError(failure_);
 }
 
-void QtMediaPlayer::load(const std::string &url) {
+bool QtMediaPlayer::load(const std::string &url) {
     const QFileInfo info(QString::fromStdString(url));
-    if (!info.isFile() || !info.isReadable())
-        return fail("cannot open " + url);
+    if (!info.isFile() || !info.isReadable()) {
+        fail("cannot open " + url);
+        return true;
+    }
     if (!core_)
         makeCore();
-    if (!core_)
-        return fail("the player could not start");
+    if (!core_) {
+        fail("the player could not start");
+        return true;
+    }
     // The view can draw once it has shown; until then the core plays the file without a picture.
     if (!videoAttached_) {
         videoAttached_ = video_->attach(core_);
@@ -270,19 +275,19 @@ void QtMediaPlayer::load(const std::string &url) {
     // An absolute path, so that no part of a file's name is taken for a protocol or an option.
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     const char *command[] = {"loadfile", path.constData(), "replace", nullptr};
-    if (mpv_command(core_, command) < 0)
-        return fail("cannot open " + url);
+    if (mpv_command(core_, command) < 0) {
+        fail("cannot open " + url);
+        return true;
+    }
     std::int64_t entry = 0;
     mpv_get_property(core_, "playlist/0/id", MPV_FORMAT_INT64, &entry);
     entry_ = entry;
-    const unsigned file = opens_;
-    QPointer<QtMediaPlayer> self(this);
-    waitUntilLoaded();
-    if (!self || opens_ != file)
-        return;
+    if (!waitUntilLoaded())
+        return false;
     if (playable())
         setPaused(false);
     showState();
+    return true;
 }
 
 bool QtMediaPlayer::playable() const {
@@ -333,9 +338,10 @@ void QtMediaPlayer::setPaused(bool paused) {
         return;
     if (!paused) {
         // Playing on from where the clock stood; the core's reading counts once it moves.
-        playback_.anchor = playback_.held ? *playback_.held : reading();
+        const double core = reading();
+        playback_.anchor = playback_.held.value_or(core);
         playback_.anchoredAt = Clock::now();
-        playback_.lastReading = reading();
+        playback_.lastReading = core;
         playback_.held.reset();
         playback_.jumped = true;
     }
@@ -440,6 +446,7 @@ void QtMediaPlayer::fail(const std::string &message) {
 
 void QtMediaPlayer::setControlsVisible(bool visible) {
     bar_->setVisible(visible);
+    showState();
 }
 
 void QtMediaPlayer::release() {
@@ -450,12 +457,19 @@ void QtMediaPlayer::release() {
     showState();
 }
 
+void QtMediaPlayer::showEvent(QShowEvent *) {
+    showState();
+}
+
 void QtMediaPlayer::changed(Property what) {
     if (onChanged)
         onChanged(what);
 }
 
 void QtMediaPlayer::showState() {
+    // A bar that doesn't show is brought up to date when it shows.
+    if (!bar_->isVisible())
+        return;
     const bool open = playable();
     const bool playing = open && !playback_.paused;
     playButton_->setIcon(

@@ -59,6 +59,9 @@ public:
     std::function<void(Property)> onChanged;
     void changed(Property what) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -79,14 +82,15 @@ private:
         bool jumped = true;
     };
 
-    void load(const std::string &url);
+    // False when the player went, or another file took this one's place, while it loaded.
+    bool load(const std::string &url);
     void makeCore();
     void endCore();
     static void wakeUp(void *self);
     // Handles the core's events; waits up to the given seconds for the first one.
     void takeEvents(double waitSeconds = 0);
     void handle(const mpv_event &event);
-    void waitUntilLoaded();
+    bool waitUntilLoaded();
     // False while nothing is open; throws when the open file failed.
     bool ready() const;
     bool playable() const;
