@@ -277,10 +277,13 @@ void FrmMultiLrc::combine() {
     TextFileWriter file(output, Codec::forLocale());
     LineWriter out(file);
     bool failed = false;
+    bool added = false;
     const auto count = static_cast<int>(files.size());
     for (int k = 1; k <= count && !stopAsked_; ++k) {
         const std::string &path = files[static_cast<std::size_t>(k - 1)];
-        if (!combineFile(path, options, filler, out)) {
+        if (combineFile(path, options, filler, out)) {
+            added = true;
+        } else {
             failed = true;
             msgBox("File No." + std::to_string(k) + " failed to combine.\r\n(Path:" + path + ")",
                    Icon::Exclamation);
@@ -297,7 +300,8 @@ void FrmMultiLrc::combine() {
         unload();
         return;
     }
-    if (out.finish() != WriteResult::Ok) {
+    // A run in which no file added its section leaves the output as it was, and makes no new one.
+    if (added && out.finish() != WriteResult::Ok) {
         ListInShow.setVisible(false);
         ListIn.setVisible(true);
         msgBox("The folder of the target is unwritable, please select another location",
