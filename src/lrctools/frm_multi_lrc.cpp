@@ -10,7 +10,6 @@
 #include "platform/app.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace sorvanta {
 
@@ -38,22 +37,6 @@ constexpr OptionBox OptionBoxes[] = {
 
 constexpr std::pair<std::string_view, std::string_view> HeaderLabels[] = {
     {"ti", "Song:"}, {"ar", "Singer:"}, {"al", "Album:"}, {"by", "Editor:"}};
-
-// Whether the output can be made there: a folder that takes new files, and an existing output
-// that may be replaced.
-bool canCreate(const std::string &path) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    if (target.filename().empty())
-        return false;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code error;
-    if (!fs::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0)
-        return false;
-    if (!fs::exists(target, error))
-        return true;
-    return fs::is_regular_file(target, error) && ::access(target.c_str(), W_OK) == 0;
-}
 
 } // namespace
 
@@ -241,7 +224,7 @@ std::string FrmMultiLrc::refusal() const {
     for (const std::string &source : ListIn.items())
         if (sameFile(source, output))
             return "Target file cannot be the same as source file!";
-    if (!canCreate(output))
+    if (!canReplace(output))
         return "The folder of the target is unwritable, please select another location";
     return {};
 }
