@@ -70,9 +70,10 @@ FrmLrc_3::FrmLrc_3() {
     };
     onUnload = [this] {
         // Written to its LRC file, or given up with Yes to the exit question: either way no later
-        // step reads this timing again.
+        // step reads this timing again. One that did not read stays as it is, used for nothing.
         std::error_code ignored;
-        std::filesystem::remove(programFilePath(services(), TimingFileName), ignored);
+        if (timingRead_)
+            std::filesystem::remove(programFilePath(services(), TimingFileName), ignored);
         showMainWindow(app());
     };
     CmdClear.onClick = [this] { clearFields(); };

@@ -132,7 +132,7 @@ TEST_F(FrmLrc3Test, ClearAndCloseAskFirst) {
 }
 
 // A timing file that is missing or damaged is reported at load, and Finish writes nothing from it:
-// it says the error again and asks to leave.
+// it says the error again and asks to leave. A damaged file is left as it was.
 TEST_F(FrmLrc3Test, AMissingOrDamagedTimingFileGivesNoLrcFile) {
     const struct {
         const char *what;
@@ -164,6 +164,8 @@ TEST_F(FrmLrc3Test, AMissingOrDamagedTimingFileGivesNoLrcFile) {
         w.CmdFinish.click();
         EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
         EXPECT_TRUE(mainShown());
+        if (c.timing)
+            EXPECT_EQ(readBytes(timingPath()), c.timing);
         app.verify();
     }
 }
