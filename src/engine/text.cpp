@@ -6,11 +6,14 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <limits>
 #include <locale.h>
 #include <ostream>
 #include <sys/stat.h>
@@ -609,13 +612,64 @@ std::optional<std::filesystem::path> followLinks(std::filesystem::path path) {
     return std::nullopt;
 }
 
+std::filesystem::path folderOf(const std::filesystem::path &target) {
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+// The hidden pieces of a target are named this, then the writer's process id, "-" and a serial.
+std::string piecePrefix(const std::filesystem::path &target) {
+    return "." + target.filename().string() + ".part";
+}
+
 // A hidden name beside the target that no other write of this program uses.
 std::filesystem::path temporaryName(const std::filesystem::path &target) {
     static std::atomic<unsigned> serial{0};
     std::filesystem::path temp = target;
-    temp.replace_filename("." + target.filename().string() + ".part" + std::to_string(::getpid()) +
-                          "-" + std::to_string(serial++));
+    temp.replace_filename(piecePrefix(target) + std::to_string(::getpid()) + "-" +
+                          std::to_string(serial++));
     return temp;
+}
+
+// The process that made a hidden piece of the target, read from the piece's name; nullopt when the
+// name is no piece of it.
+std::optional<pid_t> pieceWriter(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    const auto digitsOnly = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 10 &&
+               std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !digitsOnly(name.substr(0, dash)) ||
+        !digitsOnly(name.substr(dash + 1)))
+        return std::nullopt;
+    long long pid = 0;
+    std::from_chars(name.data(), name.data() + dash, pid);
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// A save killed before its rename leaves its piece beside the target, complete or not, and nothing
+// else would ever take it away. A piece whose process no longer runs is such a leftover; one whose
+// process still runs may be a save in progress, of this program or another copy of it, and stays.
+void removeLeftPieces(const std::filesystem::path &target) {
+    namespace fs = std::filesystem;
+    const std::string prefix = piecePrefix(target);
+    std::error_code error;
+    fs::directory_iterator entries(folderOf(target), error);
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        const std::optional<pid_t> writer =
+            pieceWriter(entries->path().filename().string(), prefix);
+        std::error_code unknown;
+        if (!writer || entries->symlink_status(unknown).type() != fs::file_type::regular)
+            continue;
+        // Only a process that is not there fails with ESRCH; one of another user fails with EPERM.
+        if (::kill(*writer, 0) != 0 && errno == ESRCH)
+            ::unlink(entries->path().c_str());
+    }
 }
 
 // The name of an open file in the process's table of files, through which an unnamed file gets a
@@ -642,6 +696,7 @@ TextFileWriter::TextFileWriter(const std::filesystem::path &target, const Codec 
         return;
     }
     targetMode_ = old.st_mode & 07777;
+    removeLeftPieces(target_);
     open();
 }
 
@@ -650,9 +705,7 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::open() {
-    const std::filesystem::path folder =
-        target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // Without its entry in the table of open files the unnamed file could never get a name.
     if (fd_ >= 0 && ::access(openFileName(fd_).c_str(), F_OK) != 0) {
         ::close(fd_);
@@ -734,6 +787,10 @@ void TextFileWriter::discard() {
     if (!named_.empty())
         ::unlink(named_.c_str());
     named_.clear();
+}
+
+bool canReplace(const std::filesystem::path &target) {
+    return TextFileWriter(target, Codec()).good();
 }
 
 WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec) {

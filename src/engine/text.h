@@ -190,6 +190,8 @@ public:
     TextFileWriter(const TextFileWriter &) = delete;
     TextFileWriter &operator=(const TextFileWriter &) = delete;
 
+    // Whether nothing has failed so far: the new file is made, and what was written went in.
+    bool good() const { return result_ == WriteResult::Ok; }
     // Encodes and writes the text; a failure is kept for the commit to report.
     void write(std::string_view text);
     // Puts the file in the target's place. CannotEncode: a character of the text has no form in
@@ -212,6 +214,10 @@ private:
     bool begun_ = false;
     std::string head_;
 };
+
+// Whether a save could put a new file in the target's place now: the target may be replaced, and
+// its folder takes the save's new file, which is made there and taken away again. Nothing is left.
+bool canReplace(const std::filesystem::path &target);
 
 // Gathers the lines of a text file, each ended by CR LF: in memory, or passing them on to a file in
 // pieces as they are made, so that a long output never stands whole in memory.

@@ -10,7 +10,6 @@
 #include "platform/app.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace sorvanta {
 
@@ -38,22 +37,6 @@ constexpr OptionBox OptionBoxes[] = {
 
 constexpr std::pair<std::string_view, std::string_view> HeaderLabels[] = {
     {"ti", "Song:"}, {"ar", "Singer:"}, {"al", "Album:"}, {"by", "Editor:"}};
-
-// Whether the output can be made there: a folder that takes new files, and an existing output
-// that may be replaced.
-bool canCreate(const std::string &path) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    if (target.filename().empty())
-        return false;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code error;
-    if (!fs::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0)
-        return false;
-    if (!fs::exists(target, error))
-        return true;
-    return fs::is_regular_file(target, error) && ::access(target.c_str(), W_OK) == 0;
-}
 
 } // namespace
 
@@ -241,7 +224,7 @@ std::string FrmMultiLrc::refusal() const {
     for (const std::string &source : ListIn.items())
         if (sameFile(source, output))
             return "Target file cannot be the same as source file!";
-    if (!canCreate(output))
+    if (!canReplace(output))
         return "The folder of the target is unwritable, please select another location";
     return {};
 }
@@ -277,10 +260,13 @@ void FrmMultiLrc::combine() {
     TextFileWriter file(output, Codec::forLocale());
     LineWriter out(file);
     bool failed = false;
+    bool added = false;
     const auto count = static_cast<int>(files.size());
     for (int k = 1; k <= count && !stopAsked_; ++k) {
         const std::string &path = files[static_cast<std::size_t>(k - 1)];
-        if (!combineFile(path, options, filler, out)) {
+        if (combineFile(path, options, filler, out)) {
+            added = true;
+        } else {
             failed = true;
             msgBox("File No." + std::to_string(k) + " failed to combine.\r\n(Path:" + path + ")",
                    Icon::Exclamation);
@@ -297,7 +283,8 @@ void FrmMultiLrc::combine() {
         unload();
         return;
     }
-    if (out.finish() != WriteResult::Ok) {
+    // A run in which no file added its section leaves the output as it was, and makes no new one.
+    if (added && out.finish() != WriteResult::Ok) {
         ListInShow.setVisible(false);
         ListIn.setVisible(true);
         msgBox("The folder of the target is unwritable, please select another location",

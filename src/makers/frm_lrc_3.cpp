@@ -70,9 +70,10 @@ FrmLrc_3::FrmLrc_3() {
     };
     onUnload = [this] {
         // Written to its LRC file, or given up with Yes to the exit question: either way no later
-        // step reads this timing again.
+        // step reads this timing again. One that did not read stays as it is, used for nothing.
         std::error_code ignored;
-        std::filesystem::remove(programFilePath(services(), TimingFileName), ignored);
+        if (timingRead_)
+            std::filesystem::remove(programFilePath(services(), TimingFileName), ignored);
         showMainWindow(app());
     };
     CmdClear.onClick = [this] { clearFields(); };
@@ -100,15 +101,14 @@ void FrmLrc_3::load() {
 void FrmLrc_3::readTimings() {
     // The file stays until the window closes, so that a failed save loses no timing.
     const auto timing = readTimingFile(programFilePath(services(), TimingFileName));
+    timingRead_ = timing.has_value();
     if (!timing) {
         msgBox(DiskError, Icon::Exclamation);
         return;
     }
-    for (const TimedLine &line : timing->lines)
+    for (const TimedLine &line : *timing)
         LrcLines.push_back(formatTimeTag(line.tag.minutes, line.tag.seconds, line.tag.hundredths) +
                            line.text);
-    if (!timing->complete)
-        msgBox(DiskError, Icon::Exclamation);
 }
 
 void FrmLrc_3::clearFields() {
@@ -132,6 +132,12 @@ std::string FrmLrc_3::lrcFileText() const {
 }
 
 void FrmLrc_3::finish() {
+    if (!timingRead_) {
+        // A timing that did not read gives no LRC file: the error again, and the exit question.
+        msgBox(DiskError, Icon::Exclamation);
+        unload();
+        return;
+    }
     // Asked again until a name is chosen: Finish always ends with a file name.
     std::string path;
     while (path.empty() && loaded() && !app().ended())

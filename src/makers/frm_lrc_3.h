@@ -40,6 +40,9 @@ private:
     void clearFields();
     void finish();
     std::string lrcFileText() const;
+
+    // Whether the timing file read whole at load; nothing is written from one that did not.
+    bool timingRead_ = false;
 };
 
 // The "[offset:N]" value of the offset box: the leading number of the text (0 when it starts with

@@ -3,7 +3,8 @@
 #include "engine/numbers.h"
 #include "engine/text.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace sorvanta {
 
@@ -18,30 +19,36 @@ bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedL
     return writeTextFile(path, out.take(), Codec::forLocale()) == WriteResult::Ok;
 }
 
-std::optional<TimingFile> readTimingFile(const std::filesystem::path &path) {
+namespace {
+
+// The whole number of a number line from 0 to `most`; nullopt for any other value.
+std::optional<long> tagField(std::string_view line, double most) {
+    const double value = numericValue(line);
+    if (!(value >= 0 && value <= most) || fix(value) != value)
+        return std::nullopt;
+    return static_cast<long>(value);
+}
+
+} // namespace
+
+std::optional<std::vector<TimedLine>> readTimingFile(const std::filesystem::path &path) {
     std::optional<std::string> text = readTextFile(path, Codec::forLocale());
     if (!text)
         return std::nullopt;
-    TimingFile file;
+    std::vector<TimedLine> lines;
     LineReader reader(std::move(*text));
-    // A number too large for its field is cut to the field, never wrapped into another value.
-    const auto number = [](std::string_view line) {
-        return static_cast<long>(std::clamp(fix(numericValue(line)), -1e9, 1e9));
-    };
-    for (std::string_view line; reader.next(line);) {
-        TimedLine timed;
-        std::string_view fields[3];
-        fields[0] = line;
-        if (!reader.next(fields[1]) || !reader.next(fields[2]) || !reader.next(line)) {
-            file.complete = false;
-            break;
-        }
-        timed.tag = {number(fields[0]), static_cast<int>(number(fields[1])),
-                     static_cast<int>(number(fields[2]))};
-        timed.text = std::string(line);
-        file.lines.push_back(std::move(timed));
+    for (std::string_view minutes; reader.next(minutes);) {
+        std::string_view seconds, hundredths, line;
+        if (!reader.next(seconds) || !reader.next(hundredths) || !reader.next(line))
+            return std::nullopt;
+        const std::optional<long> m = tagField(minutes, std::numeric_limits<std::int32_t>::max());
+        const std::optional<long> s = tagField(seconds, 59);
+        const std::optional<long> h = tagField(hundredths, 99);
+        if (!m || !s || !h)
+            return std::nullopt;
+        lines.push_back({{*m, static_cast<int>(*s), static_cast<int>(*h)}, std::string(line)});
     }
-    return file;
+    return lines;
 }
 
 } // namespace sorvanta

@@ -4,12 +4,12 @@
 #include "common/hotkeys.h"
 #include "common/layout_scaler.h"
 #include "common/main_window.h"
-#include "common/same_file.h"
 #include "engine/numbers.h"
 #include "engine/text.h"
 #include "platform/app.h"
 #include "timing/frm_srt_sync_load.h"
 #include "timing/subtitle_times.h"
+#include "timing/timing_target.h"
 
 #include <algorithm>
 
@@ -187,12 +187,11 @@ void FrmSrtSync::load() {
 
     tryPlayer([this] { MediaPlayer1.settings.setRate(1); });
     saved_ = false;
-    std::string video;
     if (const FrmSrtSync_load *setUp = app().find<FrmSrtSync_load>()) {
-        video = setUp->TxtFile.text();
+        videoPath_ = setUp->TxtFile.text();
         subtitlePath_ = setUp->TxtFileSrt.text();
     }
-    tryPlayer([&] { MediaPlayer1.setURL(video); });
+    tryPlayer([this] { MediaPlayer1.setURL(videoPath_); });
     tryPlayer([this] { MediaPlayer1.controls.stop(); });
     if (lowerAscii(right(subtitlePath_, 3)) == "ssa")
         engine_.readSSA(subtitlePath_);
@@ -396,10 +395,9 @@ bool FrmSrtSync::chooseAnotherTarget() {
     const std::string target = saveFile(dlgSave);
     if (target.empty())
         return false;
-    if (sameFile(subtitlePath_, target)) {
-        msgBox("Target file cannot be the same as source file!", Icon::Exclamation);
+    // The dialog has asked before an existing file is replaced.
+    if (!acceptTimingTarget(*this, videoPath_, subtitlePath_, target, {}, false))
         return false;
-    }
     TxtSavefile.setText(target);
     return true;
 }

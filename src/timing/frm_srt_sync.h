@@ -85,7 +85,8 @@ private:
     void updateClock();
     void repeatSegment();
     void saveTimedSubtitle();
-    // After a failed save: a new target from the dialog, not the subtitle; false on Cancel.
+    // After a failed save: a new target from the dialog, checked as the set-up window checks its
+    // target; false on Cancel or a refusal.
     bool chooseAnotherTarget();
 
     bool autoRepeat() const { return ChkAuto.value() == 1; }
@@ -100,6 +101,7 @@ private:
     void ErrHandler();
 
     Engine engine_{EngineKind::SubtitleTiming};
+    std::string videoPath_;
     std::string subtitlePath_;
     int current_ = 1;
     int commit_ = 0;

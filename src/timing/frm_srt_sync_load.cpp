@@ -1,11 +1,10 @@
 #include "timing/frm_srt_sync_load.h"
 
 #include "common/main_window.h"
-#include "common/output_file.h"
-#include "common/same_file.h"
 #include "engine/text.h"
 #include "platform/app.h"
 #include "timing/frm_srt_sync.h"
+#include "timing/timing_target.h"
 
 #include <filesystem>
 
@@ -111,23 +110,21 @@ void FrmSrtSync_load::next() {
     const std::string target = TxtSave.text();
     if (target.empty() || video.empty() || subtitle.empty())
         return refuse("Please fill every item before click 'Next'");
-    // Also the same file by another spelling, a relative path or a link: the save would otherwise
-    // replace the subtitle, or the video, with the timing.
-    if (sameFile(subtitle, target) || sameFile(video, target))
-        return refuse("Target file cannot be the same as source file!");
-    std::error_code error;
-    if (std::filesystem::exists(target, error) &&
-        msgBox("Target file already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
-            Answer::No)
+    const auto replaceAndSubtitle = [&] {
+        std::error_code error;
+        if (std::filesystem::exists(target, error) &&
+            msgBox("Target file already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
+                Answer::No)
+            return false;
+        const std::string ext = extensionOf(subtitle);
+        if (ext != "srt" && ext != "ssa" && ext != "utf") {
+            refuse("Please select a subtitle file!");
+            return false;
+        }
+        return true;
+    };
+    if (!acceptTimingTarget(*this, video, subtitle, target, replaceAndSubtitle, true))
         return;
-    const std::string ext = extensionOf(subtitle);
-    if (ext != "srt" && ext != "ssa" && ext != "utf")
-        return refuse("Please select a subtitle file!");
-    // Proved writable without emptying it: until the save replaces it whole, an existing target
-    // keeps what it holds. A new name is created empty, which proves its folder. A FIFO, a device
-    // or a folder is refused here rather than written, and without waiting for a reader.
-    if (!opensForAppending(target))
-        return refuse("The folder of the target is unwritable, please select another location");
 
     // The timing window loads now, reading the video and subtitle from the boxes above.
     FrmSrtSync &timing = app().form<FrmSrtSync>();

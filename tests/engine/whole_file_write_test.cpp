@@ -2,16 +2,26 @@
 // nothing beside it, and a link as the target keeps pointing at the file it names.
 #include "engine/engine_files.h"
 #include "engine/text.h"
+#include "support/mode_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -192,6 +202,226 @@ TEST_F(EngineFiles, ALinkAsTheTargetIsFollowedToTheFileItNames) {
             files += entry.symlink_status().type() == fs::file_type::regular ? 1 : 0;
         EXPECT_EQ(files, c.reaches ? 1u : 0u) << c.name;
     }
+}
+
+#if defined(__x86_64__)
+constexpr std::uint32_t ThisArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t ThisArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t ThisArch = 0;
+#endif
+
+// What the kernel does to this process's calls from now on, as a filesystem or a kill would.
+enum class Fault {
+    // The filesystem takes no unnamed file (vfat, exfat, many network shares): opening one fails
+    // as it fails there.
+    NoUnnamedFiles,
+    // The process is killed when it renames a file, the last step of a save.
+    KilledAtTheRename,
+};
+
+// Installs the fault in the calling process, which must hold no other thread; false when the
+// kernel offers no filter.
+bool inject(Fault fault) {
+    constexpr auto Field = [](std::size_t offset) {
+        const sock_filter load =
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(offset));
+        return load;
+    };
+    // The low half of a call's argument.
+    constexpr auto Argument = [](int i) {
+        return offsetof(seccomp_data, args) + 8 * static_cast<std::size_t>(i) +
+               (std::endian::native == std::endian::little ? 0 : 4);
+    };
+    std::vector<sock_filter> program = {
+        Field(offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ThisArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    // Each call: if it is this call (and its flags hold the flag), the fault's answer.
+    const auto onCall = [&](long call, int flagsArgument, std::uint32_t flag,
+                            std::uint32_t answer) {
+        program.push_back(Field(offsetof(seccomp_data, nr)));
+        if (flagsArgument < 0) {
+            program.push_back(
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+        } else {
+            program.push_back(
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 3));
+            program.push_back(Field(Argument(flagsArgument)));
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flag, 0, 1));
+        }
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, answer));
+    };
+    if (fault == Fault::NoUnnamedFiles) {
+        const std::uint32_t unsupported = SECCOMP_RET_ERRNO | EOPNOTSUPP;
+        // The flag without the folder flag that comes with it.
+        constexpr std::uint32_t Unnamed = O_TMPFILE & ~O_DIRECTORY;
+        onCall(SYS_openat, 2, Unnamed, unsupported);
+#ifdef SYS_open
+        onCall(SYS_open, 1, Unnamed, unsupported);
+#endif
+    } else {
+        onCall(SYS_renameat, -1, 0, SECCOMP_RET_KILL_PROCESS);
+        onCall(SYS_renameat2, -1, 0, SECCOMP_RET_KILL_PROCESS);
+#ifdef SYS_rename
+        onCall(SYS_rename, -1, 0, SECCOMP_RET_KILL_PROCESS);
+#endif
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ThisArch != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Runs the work in a child process under the faults; its exit status: 0 when the work gave true.
+pid_t startChild(const std::vector<Fault> &faults, const std::function<bool()> &work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (Fault fault : faults)
+            if (!inject(fault))
+                ::_exit(2);
+        ::_exit(work() ? 0 : 1);
+    }
+    return child;
+}
+
+int exitStatus(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The work of a child under the faults, run to its end.
+int runChild(const std::vector<Fault> &faults, const std::function<bool()> &work) {
+    return exitStatus(startChild(faults, work));
+}
+
+// Pieces that a save left beside its target when it was killed before its rename go with the next
+// save of that target, once their process no longer runs; a piece of a process that still runs is
+// a save in progress and stays, and so do the pieces of other targets.
+TEST_F(EngineFiles, ASaveTakesAwayThePiecesThatKilledSavesOfItsTargetLeft) {
+    if (ThisArch == 0)
+        GTEST_SKIP() << "no call filter for this processor";
+    enum class End { KilledAtTheRename, KilledHalfWay, StillRunning };
+    struct Case {
+        const char *name;
+        bool unnamedFiles; // the filesystem of the save that is stopped takes unnamed files
+        End end;
+        bool laterUnnamedFiles; // the same for the save that follows
+        std::uintmax_t pieceBytes;
+    };
+    // Lines of the size that the writer passes on to the file as soon as each is complete.
+    constexpr int Lines = 4;
+    constexpr std::size_t LineBytes = 1 << 20;
+    const Case cases[] = {
+        {"KilledAtTheRename", true, End::KilledAtTheRename, true, Lines * LineBytes},
+        {"KilledAtTheRenameWithoutUnnamedFiles", false, End::KilledAtTheRename, false,
+         Lines * LineBytes},
+        {"KilledHalfWayWithoutUnnamedFiles", false, End::KilledHalfWay, true,
+         Lines / 2 * LineBytes},
+        {"StillRunningWithoutUnnamedFiles", false, End::StillRunning, false, Lines / 2 * LineBytes},
+    };
+    const fs::path target = dir / "song.lrc";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        put("song.lrc", "old\r\n");
+        std::vector<Fault> faults;
+        if (!c.unnamedFiles)
+            faults.push_back(Fault::NoUnnamedFiles);
+        if (c.end == End::KilledAtTheRename)
+            faults.push_back(Fault::KilledAtTheRename);
+        const pid_t child = startChild(faults, [&] {
+            TextFileWriter file(target, Codec());
+            LineWriter out(file);
+            for (int i = 1; i <= Lines; ++i) {
+                out.line(std::string(LineBytes - 2, 'x'));
+                if (i == Lines / 2 && c.end != End::KilledAtTheRename)
+                    ::raise(SIGSTOP);
+            }
+            return out.finish() == WriteResult::Ok;
+        });
+        ASSERT_GT(child, 0);
+        int status = 0;
+        if (c.end == End::KilledAtTheRename) {
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS);
+        } else {
+            ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+            ASSERT_TRUE(WIFSTOPPED(status));
+            if (c.end == End::KilledHalfWay) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+            }
+        }
+        // The piece that was left, and one of another target by the same process.
+        ASSERT_EQ(namesIn(dir).size(), 2u);
+        const std::string piece = namesIn(dir).front();
+        EXPECT_TRUE(piece.starts_with(".song.lrc.part" + std::to_string(child) + "-")) << piece;
+        ASSERT_EQ(fs::file_size(dir / piece), c.pieceBytes);
+        const std::string otherPiece = ".other.lrc.part" + std::to_string(child) + "-0";
+        put(otherPiece, "other\r\n");
+
+        const auto save = [&] {
+            return writeTextFile(target, "new\r\n", Codec()) == WriteResult::Ok;
+        };
+        if (c.laterUnnamedFiles)
+            EXPECT_TRUE(save());
+        else
+            EXPECT_EQ(runChild({Fault::NoUnnamedFiles}, save), 0);
+        EXPECT_EQ(bytes(target), "new\r\n");
+        if (c.end == End::StillRunning) {
+            EXPECT_EQ(namesIn(dir), (std::vector<std::string>{otherPiece, piece, "song.lrc"}));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(save());
+        }
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{otherPiece, "song.lrc"}));
+        EXPECT_EQ(bytes(dir / otherPiece), "other\r\n");
+    }
+}
+
+// Proving that a save could replace the target makes the save's new file and takes it away again,
+// on a filesystem without unnamed files too, where that file is a hidden piece beside the target.
+TEST_F(EngineFiles, ProvingATargetLeavesNothingBehind) {
+    if (ThisArch == 0)
+        GTEST_SKIP() << "no call filter for this processor";
+    testing::ModeBitsBind modeBits;
+    struct Case {
+        const char *name;
+        const char *target;
+        bool proved;
+    };
+    fs::create_directories(dir / "locked");
+    put("locked/song.lrc", "old\r\n");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_directories(dir / "open");
+    put("open/song.lrc", "old\r\n");
+    ASSERT_EQ(::mkfifo((dir / "open" / "fifo.lrc").c_str(), 0600), 0);
+    const Case cases[] = {
+        {"ANewName", "open/new.lrc", true},
+        {"AnExistingTarget", "open/song.lrc", true},
+        {"AFifo", "open/fifo.lrc", false},
+        {"AFolder", "open", false},
+        {"AWritableFileInAReadOnlyFolder", "locked/song.lrc", false},
+        {"ANewNameInAReadOnlyFolder", "locked/new.lrc", false},
+    };
+    for (bool unnamedFiles : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (unnamedFiles ? "" : "WithoutUnnamedFiles"));
+            const auto prove = [&] { return canReplace(dir / c.target); };
+            if (unnamedFiles)
+                EXPECT_EQ(prove(), c.proved);
+            else
+                EXPECT_EQ(runChild({Fault::NoUnnamedFiles}, prove), c.proved ? 0 : 1);
+            EXPECT_EQ(namesIn(dir / "open"), (std::vector<std::string>{"fifo.lrc", "song.lrc"}));
+            EXPECT_EQ(namesIn(dir / "locked"), std::vector<std::string>{"song.lrc"});
+            EXPECT_EQ(bytes(dir / "open" / "song.lrc"), "old\r\n");
+        }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 } // namespace

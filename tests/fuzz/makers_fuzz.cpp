@@ -3,9 +3,10 @@
 //   line_list:  a resume or hand-over file of the line list editor (makelrc.sav, makelrc.tmp and
 //               their SRT twins). It reads whole, writes back as the same items, and gives step 2
 //               of either maker its lines to time within its table.
-//   lrc_timing: the timing that LRC Maker step 2 hands to step 3 (makelrc2.tmp). It reads, writes
-//               back as the same timed lines, and the LRC lines that step 3 makes of it read as
-//               the same times and texts through the tag expansion of the LRC tools.
+//   lrc_timing: the timing that LRC Maker step 2 hands to step 3 (makelrc2.tmp). A timing that
+//               reads writes back as the same timed lines, every tag that step 3 makes of it is
+//               well formed, and its LRC lines read as the same times and texts through the tag
+//               expansion of the LRC tools.
 //   checkpoint: the checkpoint of the SRT dictation (.tkv). A checkpoint that reads has a line
 //               counter within a run's blocks and, saved again from what it gave, reads back the
 //               same.
@@ -82,11 +83,10 @@ void lineList(const fs::path &folder, std::size_t size) {
         timed.push_back({clockSample(static_cast<double>(i) * 61.37), toTime[i]});
     const fs::path timing = folder / "makelrc2.tmp";
     require(writeTimingFile(timing, timed), "the timing is written");
-    const std::optional<TimingFile> handed = readTimingFile(timing);
-    require(handed && handed->complete && handed->lines.size() == timed.size(),
-            "the timing reads back whole");
+    const std::optional<std::vector<TimedLine>> handed = readTimingFile(timing);
+    require(handed && handed->size() == timed.size(), "the timing reads back whole");
     for (std::size_t i = 0; i < timed.size(); ++i)
-        require(handed->lines[i].tag == timed[i].tag && handed->lines[i].text == timed[i].text,
+        require((*handed)[i].tag == timed[i].tag && (*handed)[i].text == timed[i].text,
                 "each timed line reads back as it was");
 }
 
@@ -99,40 +99,57 @@ bool sameTimedLines(const std::vector<TimedLine> &a, const std::vector<TimedLine
     return true;
 }
 
+// A time tag as the LRC tools read it: "[", two or more digits, ":", two digits below 60, ".",
+// two digits, "]".
+bool wellFormedTag(std::string_view tag) {
+    const auto digits = [](std::string_view s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t colon = tag.find(':');
+    return colon != std::string_view::npos && colon >= 3 && tag.size() == colon + 7 &&
+           tag.front() == '[' && digits(tag.substr(1, colon - 1)) &&
+           digits(tag.substr(colon + 1, 2)) && tag[colon + 1] < '6' && tag[colon + 3] == '.' &&
+           digits(tag.substr(colon + 4, 2)) && tag.back() == ']';
+}
+
 // A timed line whose LRC line the LRC tools read back as its own time and text: a standard tag
 // of two-digit fields, a text that neither is empty nor starts with a further tag nor ends in "]"
 // (the expansion gives such a line a blank at its end).
 bool readsAsStandardTag(const TimedLine &line) {
-    return line.tag.minutes >= 0 && line.tag.minutes <= 99 && line.tag.seconds >= 0 &&
-           line.tag.seconds <= 99 && line.tag.hundredths >= 0 && line.tag.hundredths <= 99 &&
-           !line.text.empty() && line.text.front() != '[' && line.text.back() != ']';
+    return line.tag.minutes <= 99 && !line.text.empty() && line.text.front() != '[' &&
+           line.text.back() != ']';
 }
 
 void lrcTiming(const fs::path &folder) {
     const fs::path file = folder / "makelrc2.tmp";
     const std::size_t before = openFiles();
-    const std::optional<TimingFile> timing = readTimingFile(file);
+    const std::optional<std::vector<TimedLine>> timing = readTimingFile(file);
     require(openFiles() == before, "the read leaves no file open");
-    require(timing.has_value(), "a regular file reads");
+    // A damaged file does not read, and step 3 writes nothing from it.
+    if (!timing)
+        return;
 
     const fs::path written = folder / "written.tmp";
-    require(writeTimingFile(written, timing->lines), "the timing is written");
-    const std::optional<TimingFile> again = readTimingFile(written);
-    require(again && again->complete, "the written timing reads whole");
-    require(sameTimedLines(again->lines, timing->lines),
+    require(writeTimingFile(written, *timing), "the timing is written");
+    const std::optional<std::vector<TimedLine>> again = readTimingFile(written);
+    require(again && sameTimedLines(*again, *timing),
             "the written timing reads back as the same lines");
 
-    // The LRC lines of step 3, read by the LRC tools.
+    // The LRC lines of step 3, each with a well-formed tag, read by the LRC tools.
     std::vector<TagEntry> expected;
     LineWriter lrc;
-    for (const TimedLine &line : timing->lines)
+    for (const TimedLine &line : *timing) {
+        const std::string tag =
+            formatTimeTag(line.tag.minutes, line.tag.seconds, line.tag.hundredths);
+        require(wellFormedTag(tag), "every time tag of step 3 is well formed");
         if (readsAsStandardTag(line)) {
-            lrc.line(formatTimeTag(line.tag.minutes, line.tag.seconds, line.tag.hundredths) +
-                     line.text);
+            lrc.line(tag + line.text);
             expected.push_back({static_cast<double>(line.tag.minutes),
                                 static_cast<double>(line.tag.seconds),
                                 static_cast<double>(line.tag.hundredths), line.text});
         }
+    }
     TagExpansion how;
     how.capacity = 1 << 20;
     const std::optional<std::vector<CutTagEntry>> cut = expandTagLines(lrc.take(), how);

@@ -109,6 +109,47 @@ TEST_F(FrmMultiLrcTest, AFailedFileIsReportedAndLeavesNothingOfItself) {
     EXPECT_EQ(app.clipboardText(), songPath("all.txt"));
 }
 
+// Not one file of the run gave its section: the output holds what it held before, and a new name
+// is not made. The messages are those of any run with failures.
+TEST_F(FrmMultiLrcTest, ARunInWhichEveryFileFailsLeavesTheOutputAsItWas) {
+    struct Case {
+        const char *what;
+        const char *old; // what the output holds before the run; nullptr: a new name
+    };
+    const Case cases[] = {
+        {"an existing output", "kept\r\n"},
+        {"a new name", nullptr},
+    };
+    const std::string bad = song("bad.lrc", "[00:01.00]a\r\n[00:0x.00]b\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = songPath("all.txt");
+        fs::remove(out);
+        if (c.old)
+            song("all.txt", c.old);
+        FrmMultiLrc &w = open();
+        w.ListIn.dropFiles({songPath("gone.lrc"), bad});
+        w.TxtSavePath.setText(out);
+        app.expectMessage("File No.1 failed to combine.\r\n(Path:" + songPath("gone.lrc") + ")",
+                          Icon::Exclamation);
+        app.expectMessage("File No.2 failed to combine.\r\n(Path:" + bad + ")", Icon::Exclamation);
+        app.expectMessage("Conversion completed with some errors", Icon::Information);
+        w.CmdStart.click();
+        EXPECT_FALSE(app.isLoaded<FrmMultiLrc>());
+        EXPECT_TRUE(mainShown());
+        if (c.old)
+            EXPECT_EQ(readBytes(out), c.old);
+        else
+            EXPECT_FALSE(fs::exists(out));
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto &entry : fs::directory_iterator(songs))
+            ++files;
+        EXPECT_EQ(files, c.old ? 2u : 1u); // the bad source, and the output when it was there
+        EXPECT_FALSE(workFileLeft());
+        app.verify();
+    }
+}
+
 TEST_F(FrmMultiLrcTest, RefusesARunThatCannotStartAndWritesNothing) {
     FrmMultiLrc &w = open();
     app.expectMessage("Please select TXT save path!", Icon::Exclamation);

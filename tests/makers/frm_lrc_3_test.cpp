@@ -131,17 +131,43 @@ TEST_F(FrmLrc3Test, ClearAndCloseAskFirst) {
     EXPECT_FALSE(fs::exists(timingPath())); // left with Yes: nothing reads that timing again
 }
 
-TEST_F(FrmLrc3Test, AMissingOrCutTimingFileIsReported) {
-    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
-    FrmLrc_3 &w = app.show<FrmLrc_3>();
-    EXPECT_TRUE(w.visible());
-    EXPECT_TRUE(w.LrcLines.empty());
-    app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
-    w.unload();
+// A timing file that is missing or damaged is reported at load, and Finish writes nothing from it:
+// it says the error again and asks to leave. A damaged file is left as it was.
+TEST_F(FrmLrc3Test, AMissingOrDamagedTimingFileGivesNoLrcFile) {
+    const struct {
+        const char *what;
+        const char *timing; // nullptr: no file
+    } cases[] = {
+        {"no timing file", nullptr},
+        {"cut inside a line's four lines", " 0 \r\n 1 \r\n 0 \r\nA\r\n 0 \r\n"},
+        {"numbers no tag holds", " 0 \r\n 1 \r\n 0 \r\nA\r\n 1e12 \r\n 0 \r\n -1e12 \r\nx\r\n"},
+        {"seconds of 60", " 0 \r\n 60 \r\n 0 \r\nA\r\n"},
+        {"a fraction of a hundredth", " 0 \r\n 1 \r\n 2.5 \r\nA\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(timingPath());
+        if (c.timing)
+            writeBytes(timingPath(), c.timing);
+        app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+        FrmLrc_3 &w = app.show<FrmLrc_3>();
+        EXPECT_TRUE(w.visible());
+        EXPECT_TRUE(w.LrcLines.empty());
 
-    app.expectMessage("Disk I/O Error!", Icon::Exclamation);
-    EXPECT_EQ(open(" 0 \r\n 1 \r\n 0 \r\nA\r\n 0 \r\n").LrcLines,
-              std::vector<std::string>{"[00:01.00]A"});
+        // No save dialog: nothing is written.
+        app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+        app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::No);
+        w.CmdFinish.click();
+        EXPECT_TRUE(w.visible());
+        app.expectMessage("Disk I/O Error!", Icon::Exclamation);
+        app.expectMessage(ExitQuestion, Icon::Exclamation).answer(Answer::Yes);
+        w.CmdFinish.click();
+        EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
+        EXPECT_TRUE(mainShown());
+        if (c.timing)
+            EXPECT_EQ(readBytes(timingPath()), c.timing);
+        app.verify();
+    }
 }
 
 } // namespace

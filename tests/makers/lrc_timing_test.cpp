@@ -73,21 +73,40 @@ TEST(TimingFile, FourLinesPerTimedLineAndBack) {
     EXPECT_EQ(readBytes(path), " 1 \r\n 5 \r\n 7 \r\nHello\r\n 102 \r\n 3 \r\n 0 \r\n\r\n");
     const auto read = readTimingFile(path);
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->complete);
-    ASSERT_EQ(read->lines.size(), 2u);
-    EXPECT_EQ(read->lines[0].tag, (TimeTag{1, 5, 7}));
-    EXPECT_EQ(read->lines[0].text, "Hello");
-    EXPECT_EQ(read->lines[1].tag, (TimeTag{102, 3, 0}));
-    EXPECT_EQ(read->lines[1].text, "");
-
-    // A file cut inside a line's four lines keeps the lines before it.
-    writeBytes(path, " 0 \r\n 1 \r\n 2 \r\nA\r\n 0 \r\n 9 \r\n");
-    const auto cut = readTimingFile(path);
-    ASSERT_TRUE(cut);
-    EXPECT_FALSE(cut->complete);
-    ASSERT_EQ(cut->lines.size(), 1u);
-    EXPECT_EQ(cut->lines[0].tag, (TimeTag{0, 1, 2}));
+    ASSERT_EQ(read->size(), 2u);
+    EXPECT_EQ((*read)[0].tag, (TimeTag{1, 5, 7}));
+    EXPECT_EQ((*read)[0].text, "Hello");
+    EXPECT_EQ((*read)[1].tag, (TimeTag{102, 3, 0}));
+    EXPECT_EQ((*read)[1].text, "");
     EXPECT_FALSE(readTimingFile(app.path("none.tmp")));
+}
+
+// A damaged timing file does not read, so that no line of it becomes a malformed tag: one cut
+// inside a line's four lines, or with a number that no field of a tag holds.
+TEST(TimingFile, ADamagedFileDoesNotRead) {
+    TestApp app;
+    const std::string path = app.path("makelrc2.tmp");
+    const struct {
+        const char *numbers; // the three number lines of one timed line, "|" between them
+        bool reads;
+    } cases[] = {
+        {" 0 | 0 | 0 ", true},      {"2147483647|59|99", true}, {"-0|0|0", true},
+        {"2147483648|0|0", false},  {"1e12|0|0", false},        {"-1|0|0", false},
+        {"0|60|0", false},          {"0|-1|0", false},          {"0|0|100", false},
+        {"0|0|-1000000000", false}, {"1.5|0|0", false},         {"0|0|1e999", false},
+    };
+    for (const auto &c : cases) {
+        std::string file = " 0 \r\n 1 \r\n 2 \r\nA\r\n";
+        for (const char *ch = c.numbers; *ch; ++ch)
+            file += *ch == '|' ? std::string("\r\n") : std::string(1, *ch);
+        writeBytes(path, file + "\r\nB\r\n");
+        const auto read = readTimingFile(path);
+        EXPECT_EQ(read.has_value(), c.reads) << c.numbers;
+        if (read)
+            EXPECT_EQ(read->size(), 2u) << c.numbers;
+    }
+    writeBytes(path, " 0 \r\n 1 \r\n 2 \r\nA\r\n 0 \r\n 9 \r\n");
+    EXPECT_FALSE(readTimingFile(path));
 }
 
 } // namespace

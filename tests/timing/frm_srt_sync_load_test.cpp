@@ -1,5 +1,6 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/mode_bits.h"
 #include "timing/frm_srt_sync.h"
 #include "timing/frm_srt_sync_load.h"
 
@@ -115,6 +116,10 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const char *unwritable =
         "The folder of the target is unwritable, please select another location";
+    fs::create_directories(movies / "locked");
+    const std::string lockedTarget = (movies / "locked" / "timed.srt").string();
+    writeBytes(lockedTarget, "keep me too");
+    fs::permissions(movies / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     const Case cases[] = {
         {"an empty box", movie, subtitle, "", "Please fill every item before click 'Next'"},
         {"no video", "", subtitle, target, "Please fill every item before click 'Next'"},
@@ -139,9 +144,12 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
         {"a FIFO", movie, subtitle, fifo, unwritable, true},
         {"a device", movie, subtitle, "/dev/null", unwritable, true},
         {"a folder", movie, subtitle, (movies / "sub").string(), unwritable, true},
+        // The save makes its new file beside the target, which a read-only folder refuses.
+        {"a writable file in a read-only folder", movie, subtitle, lockedTarget, unwritable, true},
     };
     writeBytes(existing, "keep me");
     writeBytes(notes, "text");
+    testing::ModeBitsBind modeBits;
     FrmSrtSync_load &w = open();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +172,10 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
     EXPECT_EQ(readBytes(subtitle), fixture("subtitle.srt"));
     EXPECT_EQ(readBytes(movie), "video");
     EXPECT_EQ(readBytes(existing), "keep me");
+    EXPECT_EQ(readBytes(lockedTarget), "keep me too");
+    EXPECT_EQ(std::distance(fs::directory_iterator(movies / "locked"), fs::directory_iterator()),
+              1);
+    fs::permissions(movies / "locked", fs::perms::owner_all);
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     // The target's test comes before the subtitle's: an existing target answered No ends there.

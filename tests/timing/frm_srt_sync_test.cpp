@@ -1,5 +1,6 @@
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/mode_bits.h"
 #include "timing/frm_srt_sync.h"
 #include "timing/frm_srt_sync_load.h"
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace sorvanta {
 namespace {
@@ -344,6 +347,64 @@ TEST_F(FrmSrtSyncTest, AFailedSaveKeepsTheWorkForAnotherTarget) {
     EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
     EXPECT_TRUE(app.find<FrmMain>()->visible());
     EXPECT_EQ(readBytes(other), fixture("expected/resaved.srt"));
+}
+
+// Another target after a failed save passes the checks of the set-up window's Next: the video
+// is not replaced, and what a save cannot write is refused before the save.
+TEST_F(FrmSrtSyncTest, AnotherTargetIsCheckedAsNextChecksIt) {
+    FrmSrtSync &w = start(fixture("subtitle.srt"), "song.srt", "out/timed.srt");
+    fs::remove_all(movies / "out"); // the target's folder went away after Next
+    app.expectMessage("Error Writing SRT File!", Icon::Exclamation, "Error!");
+    w.CmdFinish.click();
+
+    fs::create_directories(movies / "sub");
+    const std::string fifo = (movies / "fifo.srt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(movies / "locked");
+    const std::string locked = (movies / "locked" / "timed.srt").string();
+    writeBytes(locked, "keep me");
+    fs::permissions(movies / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const char *same = "Target file cannot be the same as source file!";
+    const char *unwritable =
+        "The folder of the target is unwritable, please select another location";
+    const struct {
+        const char *what;
+        std::string target;
+        const char *message;
+    } cases[] = {
+        {"the subtitle", subtitle, same},
+        {"the video", movie, same},
+        {"the video by a relative path", (movies / "sub" / ".." / "movie.avi").string(), same},
+        {"a FIFO", fifo, unwritable},
+        {"a device", "/dev/null", unwritable},
+        {"a folder", (movies / "sub").string(), unwritable},
+        {"a writable file in a read-only folder", locked, unwritable},
+    };
+    testing::ModeBitsBind modeBits;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app.expectSave(c.target);
+        app.expectMessage(c.message, Icon::Exclamation);
+        w.CmdFinish.click();
+        ASSERT_TRUE(app.isLoaded<FrmSrtSync>());
+        EXPECT_TRUE(w.visible());
+        EXPECT_FALSE(app.find<FrmMain>()->visible());
+        app.verify();
+    }
+    EXPECT_EQ(readBytes(movie), "video");
+    EXPECT_EQ(readBytes(subtitle), fixture("subtitle.srt"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(readBytes(locked), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(movies / "locked"), fs::directory_iterator()),
+              1);
+    fs::permissions(movies / "locked", fs::perms::owner_all);
+
+    const std::string other = (movies / "other.srt").string();
+    app.expectSave(other);
+    expectSaved(other);
+    w.CmdFinish.click();
+    EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
+    EXPECT_EQ(readBytes(other), fixture("subtitle.srt"));
 }
 
 // The overlap pass of a save that then fails changes the entry on screen: its boxes show the
