@@ -107,6 +107,22 @@ TEST_F(FrmSrtSyncTest, LoadShowsTheFirstEntryAndPlaysItsStretch) {
     EXPECT_GE(media(w).position(), 1.0);
 }
 
+// The entry's text is shown to be read and copied, not edited: typing changes nothing, so nothing
+// typed is lost at the next move or missing from the saved file.
+TEST_F(FrmSrtSyncTest, TheTextShowsAndIsSelectedButTakesNoTyping) {
+    FrmSrtSync &w = startSrt();
+    EXPECT_TRUE(w.TxtLyric.locked());
+    w.TxtLyric.setSelStart(7);
+    w.TxtLyric.type("Brave new ");
+    w.TxtLyric.type("\b\r");
+    EXPECT_EQ(w.TxtLyric.text(), "Hello\r\nWorld");
+    w.TxtLyric.setSelLength(5);
+    EXPECT_EQ(w.TxtLyric.selText(), "World");
+    w.CmdDown.click();
+    w.CmdUp.click();
+    EXPECT_EQ(w.TxtLyric.text(), "Hello\r\nWorld");
+}
+
 TEST_F(FrmSrtSyncTest, AutoRepeatDecidesWhetherTheRecordButtonsWork) {
     FrmSrtSync &w = startSrt();
     w.ChkAuto.click();
