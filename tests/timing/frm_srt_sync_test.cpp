@@ -203,7 +203,8 @@ TEST_F(FrmSrtSyncTest, ASessionReTimesTheEntriesAndSavesThem) {
     EXPECT_EQ(w.TxtStart.text(), "00:00:00.000");
     w.CmdCancel.click();
 
-    // The first pair now overlaps (entry 1 ends at 15.25, entry 2 starts at 3.74): No.
+    // The first pair now overlaps (entry 1 ends at 15.25, entry 2 starts at 3.74): No would end
+    // entry 1 before its start of 13, so the pair out of order stays as it is.
     expectOverlapQuestion(Answer::No);
     expectSaved(target);
     w.CmdFinish.click();
