@@ -135,20 +135,21 @@ QString regularStyle(const QString &family) {
 // place. Deferred: the dialog is still filling its lists when it reports the change.
 void keepRegularAcrossFamilies(QFontDialog &fonts) {
     const auto slanted = [](const QFont &font) { return font.style() != QFont::StyleNormal; };
-    QObject::connect(&fonts, &QFontDialog::currentFontChanged, &fonts,
-                     [&fonts, slanted, before = fonts.currentFont()](const QFont &now) mutable {
-                         const QFont was = std::exchange(before, now);
-                         if (now.family() == was.family() ||
-                             (now.weight() == was.weight() && slanted(now) == slanted(was)))
-                             return;
-                         const QString regular = regularStyle(now.family());
-                         if (regular.isEmpty() || regular == now.styleName())
-                             return;
-                         QFont font = now;
-                         font.setStyleName(regular);
-                         QTimer::singleShot(0, &fonts,
-                                            [&fonts, font] { fonts.setCurrentFont(font); });
-                     });
+    QObject::connect(
+        &fonts, &QFontDialog::currentFontChanged, &fonts,
+        [&fonts, slanted, before = fonts.currentFont()](const QFont &now) mutable {
+            const QFont was = std::exchange(before, now);
+            const bool firstStyle = QFontDatabase::styles(now.family()).value(0) == now.styleName();
+            if (now.family() == was.family() || !firstStyle ||
+                (now.weight() == was.weight() && slanted(now) == slanted(was)))
+                return;
+            const QString regular = regularStyle(now.family());
+            if (regular.isEmpty() || regular == now.styleName())
+                return;
+            QFont font = now;
+            font.setStyleName(regular);
+            QTimer::singleShot(0, &fonts, [&fonts, font] { fonts.setCurrentFont(font); });
+        });
 }
 
 } // namespace
