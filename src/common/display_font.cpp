@@ -2,28 +2,21 @@
 
 namespace sorvanta {
 
-Font displayLineFont(const Font &line, const Font &preset, const Font &chosen) {
-    Font font = line;
-    font.name = chosen.name;
-    font.size = chosen.size;
-    if (chosen.bold != preset.bold)
-        font.bold = chosen.bold;
-    if (chosen.italic != preset.italic)
-        font.italic = chosen.italic;
-    return font;
-}
-
 void chooseDisplayFont(Form &window, FontDialog &dialog, const Label &current,
                        std::initializer_list<Label *> lines) {
-    const Font &shown = current.font();
     dialog.effects = true;
-    dialog.font = {
-        .name = shown.name, .size = shown.size, .bold = shown.bold, .italic = shown.italic};
+    dialog.font = {.name = current.font().name, .size = current.font().size};
     const std::optional<Font> chosen = window.chooseFont(dialog);
     if (!chosen)
         return;
-    for (Label *line : lines)
-        line->setFont(displayLineFont(line->font(), dialog.font, *chosen));
+    for (Label *line : lines) {
+        Font font = line->font();
+        font.name = chosen->name;
+        font.size = chosen->size;
+        font.bold = chosen->bold;
+        font.italic = chosen->italic;
+        line->setFont(font);
+    }
 }
 
 } // namespace sorvanta

@@ -70,7 +70,6 @@ private:
     void combine();
     // The message that keeps a run from starting; "" when it may start.
     std::string refusal() const;
-    // Appends the file's section to the text; false when the file fails.
     // Reads the file and writes its section; false, with nothing written, when it can't be read.
     bool combineFile(const std::string &path, const CombineOptions &options,
                      const std::string &filler, LineWriter &out);

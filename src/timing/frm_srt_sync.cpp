@@ -93,6 +93,9 @@ FrmSrtSync::FrmSrtSync() {
     TxtLyric.move(px(460), px(70), px(290), px(110));
     TxtLyric.setMultiLine(true);
     TxtLyric.setVerticalScrollBar(true);
+    // The entry's text is shown, not edited: the table's text is what is saved, and text typed
+    // here would be lost without a word at the next move.
+    TxtLyric.setLocked(true);
     const auto timeBlock = [this](int top, Label &tip, TextBox &box, const Adjust(&adjusts)[8],
                                   Button &record) {
         tip.move(px(460), top + px(4), px(120), px(20));

@@ -36,6 +36,19 @@ std::string storedTimeText(std::int32_t min, std::int32_t sec, std::int16_t ms) 
     return srtClockText(floorDiv(min, 60), static_cast<int>(min - 60 * floorDiv(min, 60)), sec, ms);
 }
 
+namespace {
+
+std::int64_t totalMs(std::int32_t min, std::int32_t sec, std::int16_t ms) {
+    return (std::int64_t{min} * 60 + sec) * 1000 + ms;
+}
+
+// Below zero for an entry that ends before it starts, which a player never shows.
+std::int64_t lengthMs(const Entry &e) {
+    return totalMs(e.EndMin, e.EndSec, e.EndMs) - totalMs(e.StartMin, e.StartSec, e.StartMs);
+}
+
+} // namespace
+
 void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function<Answer()> &ask) {
     enum class State { NotAsked, Yes, No, Cancel } state = State::NotAsked;
     for (int i = 1; i < count; ++i) {
@@ -64,13 +77,27 @@ void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function
                 sec -= 60;
                 ++min;
             }
+            const std::int64_t length = lengthMs(latter);
             latter.StartMin = min;
             latter.StartSec = sec;
             latter.StartMs = static_cast<std::int16_t>(ms);
+            // A latter entry that would now end before it starts (one that lay wholly inside the
+            // former) is delayed whole, keeping its length, as the question says. The next pair is
+            // judged on that new end.
+            if (lengthMs(latter) < 0)
+                setEndAfter(latter, length);
         } else {
             // A latter entry that starts within the first 10 ms leaves no room before it: the
-            // former then ends at 0:00.000.
-            setEndBefore(former, latter, 10);
+            // former then ends at 0:00.000. Where the end would come before the former's own start
+            // (entries out of order), the pair stays as it was: both still show, where an entry
+            // that ends before it starts would show to no one.
+            Entry ended = former;
+            setEndBefore(ended, latter, 10);
+            if (lengthMs(ended) < 0)
+                continue;
+            former.EndMin = ended.EndMin;
+            former.EndSec = ended.EndSec;
+            former.EndMs = ended.EndMs;
         }
     }
 }

@@ -34,12 +34,15 @@ std::string storedTimeText(std::int32_t min, std::int32_t sec, std::int16_t ms);
 // The overlap pass over entries 1 to count. A pair overlaps when the earlier entry's end is
 // strictly after the later one's start (both in single precision). The first overlapping pair asks
 // once; the answer holds for the whole pass:
-//   Yes     the later entry starts 10 ms after the earlier one ends (its end stays),
+//   Yes     the later entry starts 10 ms after the earlier one ends; its end stays, unless it
+//           would then end before it starts (it lay wholly inside the earlier one): then it keeps
+//           its length, delayed whole,
 //   No      the earlier entry ends 10 ms before the later one starts (its start stays), never
-//           before 0:00.000,
+//           before 0:00.000; where that end would come before its own start (entries out of
+//           order), the pair stays as it was,
 //   Cancel  (or any other answer) nothing is changed from there on.
-// Each pair is judged on the times it had before the pass: a change touches only fields that the
-// next pair's test does not read.
+// The pass makes no entry end before it starts. Each pair is judged on the times it has when its
+// turn comes: only a delayed later entry's end is then other than before the pass.
 void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function<Answer()> &ask);
 
 } // namespace sorvanta

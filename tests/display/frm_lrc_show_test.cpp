@@ -1,5 +1,6 @@
 #include "display/frm_lrc_show.h"
 #include "shell/frm_main.h"
+#include "support/display_font_dialog.h"
 #include "support/headless_app.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace sorvanta {
 namespace {
 
+using testing::expectDisplayFontDialog;
 using testing::HeadlessTest;
 using testing::writeBytes;
 namespace fs = std::filesystem;
@@ -539,37 +541,7 @@ TEST_F(FrmLrcShowTest, FontDialogAndSizesThatFollowTheHeight) {
     EXPECT_EQ(w.CmdStart.font().size, 10);
     EXPECT_EQ(w.LblNow.font().size, 12);
 
-    // The dialog opens on the current line's font, bold included; neither Cancel nor OK without
-    // a change changes a line, so the lines around the current one stay plain.
-    const Font current{.name = "Times New Roman", .size = 25, .bold = true};
-    for (const std::optional<Font> &answer : {std::optional<Font>(), std::optional(current)}) {
-        app.expectFont(answer).preset(current);
-        w.CmdFont.click();
-        EXPECT_EQ(w.Label2.font(), current);
-        EXPECT_FALSE(w.Label1.font().bold);
-        EXPECT_FALSE(w.Label3.font().bold);
-    }
-
-    // A style the user changes goes to all three lines; one left as it was keeps each line's own.
-    app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = true, .italic = true});
-    w.CmdFont.click();
-    for (const Label *line : {&w.Label1, &w.Label2, &w.Label3}) {
-        EXPECT_EQ(line->font().name, "DejaVu Serif");
-        EXPECT_EQ(line->font().size, 30);
-        EXPECT_TRUE(line->font().italic);
-    }
-    EXPECT_TRUE(w.Label2.font().bold);
-    EXPECT_FALSE(w.Label1.font().bold);
-    app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = false, .italic = true});
-    w.CmdFont.click();
-    EXPECT_FALSE(w.Label2.font().bold);
-    app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = true, .italic = true});
-    w.CmdFont.click();
-    EXPECT_TRUE(w.Label1.font().bold);
-    // Cancel keeps what was chosen last.
-    app.expectFont(std::nullopt);
-    w.CmdFont.click();
-    EXPECT_TRUE(w.Label1.font().bold);
+    expectDisplayFontDialog(app, w.CmdFont, w.Label1, w.Label2, w.Label3);
 
     // A size too small to set leaves the one before.
     const struct {

@@ -1,6 +1,7 @@
 #include "makers/frm_lrc_2.h"
 #include "makers/frm_lrc_3.h"
 #include "shell/frm_main.h"
+#include "support/display_font_dialog.h"
 #include "support/headless_app.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace sorvanta {
 namespace {
 
+using testing::expectDisplayFontDialog;
 using testing::HeadlessTest;
 using testing::readBytes;
 using testing::writeBytes;
@@ -332,21 +334,7 @@ TEST_F(FrmLrc2Test, AFileThatWillNotPlayAsksForAnotherOne) {
 
 TEST_F(FrmLrc2Test, TheFontGoesToTheThreeLines) {
     FrmLrc_2 &w = open("A\r\n");
-    // The dialog opens on the current line's font, so that OK without a change changes nothing.
-    const Font design{.name = "楷体_GB2312", .size = 18};
-    app.expectFont(design).preset(design);
-    w.CmdFont.click();
-    for (Label *label : {&w.Label1, &w.Label2, &w.Label3})
-        EXPECT_EQ(label->font(), design);
-
-    app.expectFont(Font{.name = "Serif", .size = 24, .bold = true, .underline = true})
-        .preset(design);
-    w.CmdFont.click();
-    for (Label *label : {&w.Label1, &w.Label2, &w.Label3})
-        EXPECT_EQ(label->font(), (Font{.name = "Serif", .size = 24, .bold = true}));
-    app.expectFont(std::nullopt).preset(Font{.name = "Serif", .size = 24, .bold = true});
-    w.CmdFont.click();
-    EXPECT_EQ(w.Label2.font().name, "Serif");
+    expectDisplayFontDialog(app, w.CmdFont, w.Label1, w.Label2, w.Label3);
 }
 
 TEST_F(FrmLrc2Test, ATimingFileThatCannotBeWrittenIsReportedAndTheTapCounts) {

@@ -1,6 +1,7 @@
 #include "makers/frm_srt_1.h"
 #include "makers/frm_srt_2.h"
 #include "shell/frm_main.h"
+#include "support/display_font_dialog.h"
 #include "support/headless_app.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace sorvanta {
 namespace {
 
+using testing::expectDisplayFontDialog;
 using testing::HeadlessTest;
 using testing::readBytes;
 using testing::TestApp;
@@ -552,20 +554,7 @@ TEST_F(FrmSrt2Test, UnplayableMediaIsReportedAndTheOpenDialogShowsAgain) {
 
 TEST_F(FrmSrt2Test, FontDialogSetsTheThreeLines) {
     FrmSrt_2 &w = openLines(2);
-    // Opened on the current line's font.
-    app.expectFont(Font{.name = "DejaVu Serif", .size = 24, .bold = true, .italic = true})
-        .preset(Font{.name = "Arial", .size = 18});
-    w.CmdFont.click();
-    for (const Label *line : {&w.Label1, &w.Label2, &w.Label3}) {
-        EXPECT_EQ(line->font().name, "DejaVu Serif");
-        EXPECT_EQ(line->font().size, 24);
-        EXPECT_TRUE(line->font().bold);
-        EXPECT_TRUE(line->font().italic);
-    }
-    app.expectFont(std::nullopt);
-    w.CmdFont.click();
-    EXPECT_EQ(w.Label3.font().name, "DejaVu Serif");
-    EXPECT_TRUE(w.Label3.font().bold);
+    expectDisplayFontDialog(app, w.CmdFont, w.Label1, w.Label2, w.Label3);
 }
 
 TEST_F(FrmSrt2Test, ClosingAsksUnlessSavedAndKeepsTheProgressFile) {

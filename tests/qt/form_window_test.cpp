@@ -6,6 +6,7 @@
 #include "support/qt_app.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +28,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
 
 namespace sorvanta {
 namespace {
@@ -157,10 +161,11 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
-    static void sendKey(QWidget *target, int key, const QString &text) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    static void sendKey(QWidget *target, int key, const QString &text,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(target, &release);
     }
 
@@ -385,6 +390,40 @@ TEST_F(FormWindowTest, UserInputReachesTheHandlers) {
     EXPECT_EQ(f.TxtName.text(), "NameAb");
     EXPECT_EQ(f.ChkKeep.value(), 1);
     EXPECT_TRUE(f.OptB.value());
+}
+
+// A locked box, single-line or multi-line, takes no typing, but its text is selected with the keys
+// or the mouse and copied.
+TEST_F(FormWindowTest, ALockedBoxIsSelectedAndCopiedButNotEdited) {
+    auto &f = app.show<FrmKinds>();
+    for (const bool multiLine : {true, false}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "single-line");
+        f.TxtNotes.setMultiLine(multiLine);
+        f.TxtNotes.setLocked(true);
+        f.TxtNotes.setText("one two");
+        QWidget *box = multiLine ? static_cast<QWidget *>(widget<QPlainTextEdit>(f.TxtNotes))
+                                 : widget<QLineEdit>(f.TxtNotes);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        for (const auto &[key, text] : std::initializer_list<std::pair<int, QString>>{
+                 {Qt::Key_X, "x"}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Return, "\r"}})
+            sendKey(box, key, text);
+        EXPECT_EQ(f.TxtNotes.text(), "one two");
+
+        QApplication::clipboard()->clear();
+        sendKey(box, Qt::Key_Home, QString());
+        sendKey(box, Qt::Key_Right, QString(), Qt::ShiftModifier);
+        sendKey(box, Qt::Key_Right, QString(), Qt::ShiftModifier);
+        sendKey(box, Qt::Key_C, "c", Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), "on");
+        sendKey(box, Qt::Key_A, "a", Qt::ControlModifier);
+        sendKey(box, Qt::Key_C, "c", Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), "one two");
+        EXPECT_EQ(f.TxtNotes.text(), "one two");
+    }
+    f.TxtNotes.setLocked(false);
+    sendKey(widget<QLineEdit>(f.TxtNotes), Qt::Key_X, "x");
+    EXPECT_EQ(f.TxtNotes.text(), "x");
 }
 
 TEST_F(FormWindowTest, ResizingTheWindowRaisesResize) {

@@ -5,9 +5,9 @@
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/playback_moments.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
-#include "support/timed_text.h"
 #include "support/wav_file.h"
 
 #include <QFileDialog>
@@ -21,20 +21,23 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FolderQtApp;
+using testing::Moment;
 using testing::press;
 using testing::readBytes;
 using testing::runEvents;
-using testing::sameWithTimesNear;
+using testing::sameWithTimesWithin;
 using testing::shown;
 using testing::srtTime;
 using testing::typeInto;
 using testing::waitFor;
+using testing::WatchedKeyPoll;
 using testing::whenDialogShows;
 using testing::widgetOf;
 using testing::writeBytes;
@@ -93,26 +96,32 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     EXPECT_LE(w.MediaPlayer1.controls.currentPosition(), 0.0);
 
     press(w.CmdStart);
+    WatchedKeyPoll keys(w.Timer_Hotkey, w.MediaPlayer1);
     QString finished;
     std::string expected;
+    std::vector<Moment> moments;
     for (int line = 1; line <= 3; ++line) {
         const double from = w.MediaPlayer1.controls.currentPosition();
         ASSERT_TRUE(
             waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > from + 0.5; }));
-        const double start = w.MediaPlayer1.controls.currentPosition();
+        keys.keyDown(w.LblNow);
         key(w, Qt::Key_F9, true);
         ASSERT_TRUE(waitFor([&] { return w.CmdAdd2.enabled(); }));
         key(w, Qt::Key_F9, false);
+        const Moment start = keys.moment();
         ASSERT_TRUE(
             waitFor([&] { return w.MediaPlayer1.controls.currentPosition() > from + 1.5; }));
         if (line == 3)
             answerNextMessage(finished);
-        const double end = w.MediaPlayer1.controls.currentPosition();
+        keys.keyDown(w.LblNow);
         key(w, Qt::Key_F10, true);
         ASSERT_TRUE(waitFor([&] { return w.currentLine() > line; }));
         key(w, Qt::Key_F10, false);
-        expected += std::to_string(line) + "\r\n" + srtTime(start) + " --> " + srtTime(end) +
-                    "\r\n" + std::array{"One", "Two", "Three"}[line - 1] + "\r\n\r\n";
+        const Moment end = keys.moment();
+        moments.insert(moments.end(), {start, end});
+        expected += std::to_string(line) + "\r\n" + srtTime(start.from) + " --> " +
+                    srtTime(end.from) + "\r\n" + std::array{"One", "Two", "Three"}[line - 1] +
+                    "\r\n\r\n";
         if (line == 1) {
             EXPECT_EQ(qobject_cast<QLabel *>(widgetOf(w.Label2))->text().toStdString(), "Two");
             // Paused by the window, the player stays so until Start goes on where it stands.
@@ -133,8 +142,8 @@ TEST(SrtMakerOnQt, FromTheEditorsNextToTheSavedFileWithF9AndF10OnAWav) {
     });
     press(w.CmdFinish);
     EXPECT_EQ(saved.toStdString(), "Save successfully!");
-    // Each key acts at the window's next poll of the keys, within 50 ms of its press.
-    EXPECT_TRUE(sameWithTimesNear(readBytes(srt), expected, 0.1));
+    // Each key marks the clock as the window's next poll of the keys finds it.
+    EXPECT_TRUE(sameWithTimesWithin(readBytes(srt), expected, moments, 0.001));
     EXPECT_FALSE(app.isLoaded<FrmSrt_2>());
     EXPECT_TRUE(waitFor([&] { return shown(main); }));
 }

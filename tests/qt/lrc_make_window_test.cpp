@@ -6,9 +6,9 @@
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/playback_moments.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
-#include "support/timed_text.h"
 #include "support/wav_file.h"
 
 #include <QKeyEvent>
@@ -30,8 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FolderQtApp;
 using testing::lrcTag;
+using testing::Moment;
+using testing::momentOf;
 using testing::readBytes;
-using testing::sameWithTimesNear;
+using testing::sameWithTimesWithin;
 using testing::shown;
 using testing::waitFor;
 using testing::widgetAs;
@@ -81,8 +83,8 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     play->click();
     QLabel *clock = widgetAs<QLabel>(step2->LblTime);
     ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:00.50"; }));
-    const double start = step2->MediaPlayer1.controls.currentPosition();
-    widgetAs<QPushButton>(step2->CmdStart)->click();
+    const Moment start = momentOf(step2->LblTime, step2->MediaPlayer1,
+                                  [&] { widgetAs<QPushButton>(step2->CmdStart)->click(); });
     ASSERT_TRUE(waitFor([&] { return clock->text() >= "00:01.20"; }));
     widgetAs<QPushButton>(step2->CmdEnd)->click();
     auto *lyric = widgetAs<QLineEdit>(step2->TxtLyric);
@@ -90,8 +92,8 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(lyric, &enter);
     ASSERT_EQ(step2->entries().size(), 1u);
-    const std::string made = lrcTag(start) + "Tone";
-    EXPECT_TRUE(sameWithTimesNear(step2->entries().front(), made, 0.05));
+    const std::string made = lrcTag(start.from) + "Tone";
+    EXPECT_TRUE(sameWithTimesWithin(step2->entries().front(), made, {start}, 0.01));
 
     widgetAs<QPushButton>(step2->CmdLyricBrowse)->click();
     FrmLrcMake_2_Lyric *picker = app.find<FrmLrcMake_2_Lyric>();
@@ -115,7 +117,8 @@ TEST(LrcMakeWindowQt, TheStepsOpenInTurnFromTheMainWindow) {
     EXPECT_EQ(done, "All Done!");
     EXPECT_FALSE(app.isLoaded<FrmLrcMake_3>());
     EXPECT_TRUE(shown(&main));
-    EXPECT_TRUE(sameWithTimesNear(readBytes(target), "[ti:Tone test]\r\n" + made + "\r\n", 0.05));
+    EXPECT_TRUE(sameWithTimesWithin(readBytes(target), "[ti:Tone test]\r\n" + made + "\r\n",
+                                    {start}, 0.01));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/playback_moments.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
 #include "support/wav_file.h"
@@ -23,15 +24,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <string>
+#include <vector>
 
 namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FolderQtApp;
+using testing::lrcTag;
+using testing::Moment;
+using testing::momentOf;
 using testing::press;
 using testing::readBytes;
+using testing::sameWithTimesWithin;
 using testing::shown;
 using testing::typeInto;
 using testing::waitFor;
@@ -101,9 +107,15 @@ TEST(LrcMakerOnQt, TheThreeStepsOpenOneAfterAnotherFromTheMainWindow) {
     ASSERT_TRUE(widgetOf(step2->CmdAdd)->isVisible());
     press(step2->CmdStart);
     auto *clock = qobject_cast<QLabel *>(widgetOf(step2->LblNow));
-    for (const char *at : {"00:00.5", "00:01.5", "00:02.5"}) {
-        ASSERT_TRUE(waitFor([&] { return clock->text() >= at; }, 10000)) << at;
-        press(step2->CmdAdd);
+    std::string timed = "[ti:Tone]\r\n";
+    std::vector<Moment> taps;
+    const struct {
+        const char *at, *line;
+    } lines[] = {{"00:00.5", "One"}, {"00:01.5", "Two"}, {"00:02.5", "Three"}};
+    for (const auto &l : lines) {
+        ASSERT_TRUE(waitFor([&] { return clock->text() >= l.at; }, 10000)) << l.at;
+        taps.push_back(momentOf(step2->LblNow, step2->MediaPlayer1, [&] { press(step2->CmdAdd); }));
+        timed += lrcTag(taps.back().from) + l.line + "\r\n";
     }
     EXPECT_EQ(pressAndAnswer(step2->CmdAdd), "LRC Timing finished, please click 'Next'");
     press(step2->CmdNext);
@@ -117,11 +129,8 @@ TEST(LrcMakerOnQt, TheThreeStepsOpenOneAfterAnotherFromTheMainWindow) {
     chooseInNextFileDialog(lrc, &message);
     press(step3->CmdFinish);
     EXPECT_EQ(message, "LRC File Made Successfully!");
-    EXPECT_TRUE(
-        std::regex_match(readBytes(lrc), std::regex("\\[ti:Tone\\]\r\n\\[00:00\\.[5-9]\\d\\]One\r\n"
-                                                    "\\[00:01\\.[5-9]\\d\\]Two\r\n"
-                                                    "\\[00:02\\.[5-9]\\d\\]Three\r\n")))
-        << readBytes(lrc);
+    // Each tap tags its line with the clock as it showed.
+    EXPECT_TRUE(sameWithTimesWithin(readBytes(lrc), timed, taps, 0.01));
     EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
     EXPECT_TRUE(waitFor([&] { return shown(main); }));
     EXPECT_FALSE(fs::exists(folder / "makelrc2.tmp"));

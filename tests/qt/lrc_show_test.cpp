@@ -114,14 +114,23 @@ TEST(LrcShowOnQt, ShowsTheLinesOfALyricsFileAlongWithItsAudio) {
     ASSERT_TRUE(waitFor([&] { return textOf(w->Label2) == "three"; }, 10000));
     EXPECT_EQ(textOf(w->Label1), "two");
     EXPECT_EQ(textOf(w->Label3), "four");
+    // The tick that showed "three" read the player at 1.00 or later; its clock, read a moment
+    // before, may fall short by as long as the machine kept the window between the two readings,
+    // but the clock of the next tick is past it.
+    const QString shownWithThree = textOf(w->LblNow);
+    ASSERT_TRUE(waitFor([&] { return textOf(w->LblNow) != shownWithThree; }));
     EXPECT_GE(textOf(w->LblNow), "00:01.00");
     ASSERT_TRUE(waitFor([&] { return textOf(w->Label2) == "five"; }, 10000));
     EXPECT_EQ(textOf(w->Label3), "");
 
-    // The player holds its position a moment after it was asked to.
+    // Paused, the player comes to hold its position, and holds it.
     press(w->CmdPause);
-    testing::runEvents(300);
-    const QString paused = textOf(w->LblNow);
+    QString paused;
+    ASSERT_TRUE(waitFor([&] {
+        paused = textOf(w->LblNow);
+        testing::runEvents(300);
+        return textOf(w->LblNow) == paused;
+    }));
     testing::runEvents(500);
     EXPECT_EQ(textOf(w->LblNow), paused);
     press(w->CmdExit);

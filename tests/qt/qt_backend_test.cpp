@@ -4,9 +4,12 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,6 +197,52 @@ TEST_F(QtBackendTest, ClipboardHoldsTheTextSet) {
     EXPECT_EQ(backend.clipboardText(), "/music/song.srt");
     backend.clearClipboard();
     EXPECT_EQ(backend.clipboardText(), "");
+}
+
+// A family picked in the font dialog shows its regular style, also where the family calls it
+// otherwise than the style before ("Book" after "Regular"); a style it offers by the same name, or
+// Qt's own stand-in for it (Oblique for Italic), stays.
+TEST_F(QtBackendTest, AFamilyPickedInTheFontDialogShowsItsRegularStyle) {
+    for (const char *family : {"Liberation Serif", "Liberation Sans", "DejaVu Sans"})
+        if (!QFontDatabase::hasFamily(family))
+            GTEST_SKIP() << family << " is not installed";
+    struct Case {
+        Font preset;
+        QString picked;
+        std::string style;
+    };
+    const Case cases[] = {
+        {{.name = "Liberation Serif", .size = 12}, "DejaVu Sans", "Book"},
+        {{.name = "DejaVu Sans", .size = 12}, "Liberation Sans", "Regular"},
+        {{.name = "Liberation Serif", .size = 12, .bold = true}, "DejaVu Sans", "Bold"},
+        {{.name = "Liberation Serif", .size = 12, .italic = true}, "DejaVu Sans", "Oblique"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picked.toStdString() + " after " + c.preset.name);
+        std::string style;
+        whenDialogShows([&](QWidget *dialog) {
+            auto *fonts = qobject_cast<QFontDialog *>(dialog);
+            ASSERT_NE(fonts, nullptr);
+            // The first list holds the families; a click on one makes it current.
+            const auto lists = fonts->findChildren<QListView *>();
+            ASSERT_FALSE(lists.empty());
+            QAbstractItemModel *families = lists.front()->model();
+            const QModelIndexList found = families->match(families->index(0, 0), Qt::DisplayRole,
+                                                          c.picked, 1, Qt::MatchFixedString);
+            ASSERT_EQ(found.size(), 1);
+            lists.front()->setCurrentIndex(found.front());
+            testing::runEvents(50);
+            style = fonts->currentFont().styleName().toStdString();
+            fonts->accept();
+        });
+        FontDialog dialog{.font = c.preset};
+        const std::optional<Font> chosen = backend.fontDialog(nullptr, dialog);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(style, c.style);
+        EXPECT_EQ(chosen->name, c.picked.toStdString());
+        EXPECT_EQ(chosen->bold, c.preset.bold);
+        EXPECT_EQ(chosen->italic, c.preset.italic);
+    }
 }
 
 // Where each dialog opens: never in the working folder, which is wherever the program was started.

@@ -5,9 +5,9 @@
 #include "platform/qt/qt_backend.h"
 #include "shell/frm_main.h"
 #include "support/headless_app.h"
+#include "support/playback_moments.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
-#include "support/timed_text.h"
 #include "support/wav_file.h"
 
 #include <QMouseEvent>
@@ -24,9 +24,11 @@
 namespace sorvanta {
 namespace {
 
+using testing::Moment;
+using testing::momentOf;
 using testing::readBytes;
 using testing::runEvents;
-using testing::sameWithTimesNear;
+using testing::sameWithTimesWithin;
 using testing::shown;
 using testing::srtTime;
 using testing::waitFor;
@@ -103,11 +105,10 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     step2.MediaPlayer1.controls.setCurrentPosition(1.0);
     step2.MediaPlayer1.controls.play();
     ASSERT_TRUE(waitFor([&] { return step2.LblTime.text() >= "00:00:01.300"; }));
-    const double start = step2.MediaPlayer1.controls.currentPosition();
-    step2.CmdStart.click();
+    const Moment start =
+        momentOf(step2.LblTime, step2.MediaPlayer1, [&] { step2.CmdStart.click(); });
     ASSERT_TRUE(waitFor([&] { return step2.LblTime.text() >= "00:00:02.000"; }));
-    const double end = step2.MediaPlayer1.controls.currentPosition();
-    step2.CmdEnd.click();
+    const Moment end = momentOf(step2.LblTime, step2.MediaPlayer1, [&] { step2.CmdEnd.click(); });
     step2.TxtLyric.type("Hello\r");
     EXPECT_EQ(readBytes(app.path("srt.tmp")).substr(0, 2), "1\r");
 
@@ -115,9 +116,9 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     ASSERT_TRUE(waitFor([&] { return step2.MediaPlayer1.controls.currentPosition() >= 7.5; }));
     const std::string checkpoint = app.path("work.tkv");
     app.paths.push_back(checkpoint);
-    step2.CmdSave.click();
+    const Moment saved =
+        momentOf(step2.LblTime, step2.MediaPlayer1, [&] { step2.CmdSave.click(); });
     EXPECT_EQ(app.messages.back(), "Checkpoint file saved!");
-    const double saved = step2.MediaPlayer1.controls.currentPosition();
     step2.unload();
     EXPECT_TRUE(shown(main));
 
@@ -130,7 +131,10 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     // The position given while the file was still opening holds once it is open, and paused.
     ASSERT_TRUE(waitFor([&] { return restored.MediaPlayer1.currentMedia.duration() > 19; }));
     EXPECT_TRUE(holdsStill(restored.MediaPlayer1));
-    EXPECT_NEAR(restored.MediaPlayer1.controls.currentPosition(), saved, 0.05);
+    // Where the player stood as Save was clicked, to within a seek's precision.
+    const double resumed = restored.MediaPlayer1.controls.currentPosition();
+    EXPECT_GE(resumed, saved.from - 0.01);
+    EXPECT_LE(resumed, saved.to + 0.01);
 
     restored.CmdNext.click();
     FrmSrtMake_3 &step3 = *app.find<FrmSrtMake_3>();
@@ -140,9 +144,10 @@ TEST(QtSrtDictation, StepsOpenInTurnAndACheckpointResumesPausedWhereItWasSaved) 
     step3.CmdBrowse.click();
     step3.CmdFinish.click();
     EXPECT_EQ(app.messages.back(), "SRT File Saved!");
-    EXPECT_TRUE(sameWithTimesNear(
-        readBytes(srt), "1\r\n" + srtTime(start) + " --> " + srtTime(end) + "\r\nHello\r\n\r\n",
-        0.05));
+    EXPECT_TRUE(sameWithTimesWithin(readBytes(srt),
+                                    "1\r\n" + srtTime(start.from) + " --> " + srtTime(end.from) +
+                                        "\r\nHello\r\n\r\n",
+                                    {start, end}, 0.001));
     EXPECT_TRUE(shown(main));
     main.unload();
 }

@@ -1,6 +1,6 @@
 // The three-line displays on Qt, measured by what they paint: a line however long shows whole
-// inside its own label, clear of the lines around it, and a font dialog left with OK keeps the
-// lines as they were.
+// inside its own label, clear of the lines around it, and a font dialog left with OK gives every
+// line the regular style that it opened on.
 
 #include "display/frm_lrc_show.h"
 #include "makers/frm_lrc_2.h"
@@ -12,6 +12,7 @@
 #include "support/qt_windows.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -166,26 +167,30 @@ TEST_P(ThreeLineDisplay, AShortLineKeepsItsSize) {
     EXPECT_NEAR(ink.width(), expected.width(), 2);
 }
 
-TEST_P(ThreeLineDisplay, TheFontDialogLeftWithOkChangesNoLine) {
+TEST_P(ThreeLineDisplay, TheFontDialogOpensOnTheRegularStyleAndOkGivesItToEveryLine) {
     Form &window = GetParam().open(app);
     ASSERT_TRUE(waitFor([&] { return shown(window); }));
     const std::vector<Label *> lines = GetParam().lines(window);
-    std::vector<Font> before;
-    for (const Label *line : lines)
-        before.push_back(line->font());
+    const Font current = lines[1]->font();
 
-    bool asked = false;
-    whenDialogShows([&asked](QWidget *dialog) {
+    QFont preset;
+    whenDialogShows([&preset](QWidget *dialog) {
         auto *fonts = qobject_cast<QFontDialog *>(dialog);
         ASSERT_NE(fonts, nullptr);
-        asked = true;
+        preset = fonts->currentFont();
         fonts->accept();
     });
     testing::press(GetParam().fontButton(window));
-    EXPECT_TRUE(asked);
+    // The family that the current line's name stands for, in the style that plain text in it has
+    // (an "Oblique" or a "Bold" there would go to every line).
+    const QFontInfo plain(QFont(QString::fromStdString(current.name)));
+    EXPECT_EQ(preset.family(), plain.family());
+    EXPECT_EQ(preset.styleName(), plain.styleName());
+    EXPECT_EQ(preset.weight(), QFont::Normal);
+    EXPECT_EQ(preset.style(), QFont::StyleNormal);
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
-        EXPECT_EQ(lines[i]->font(), before[i]);
+        EXPECT_EQ(lines[i]->font(), (Font{.name = current.name, .size = current.size}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/frm_main.h"
 #include "support/gst_media.h"
 #include "support/headless_app.h"
+#include "support/playback_moments.h"
 #include "support/qt_app.h"
 #include "support/qt_windows.h"
 #include "timing/frm_srt_sync.h"
@@ -26,11 +27,16 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::clockSeconds;
 using testing::FolderQtApp;
+using testing::Moment;
 using testing::press;
 using testing::readBytes;
+using testing::sameWithTimesWithin;
 using testing::shown;
+using testing::srtTime;
 using testing::waitFor;
+using testing::WatchedKeyPoll;
 using testing::widgetAs;
 using testing::writeBytes;
 
@@ -84,13 +90,20 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
     QLabel *clock = widgetAs<QLabel>(w->LblTime);
     ASSERT_TRUE(waitFor([&] { return clock->text() > "00:00:01.100"; }));
 
-    // F9 held takes the start from the playback.
+    // A tap of F9 takes the start from the playback at the next poll of the keys. Played on
+    // without repeats, the clock never goes back between the tap and that poll, however long the
+    // machine makes it wait.
+    widgetAs<QPushButton>(w->ChkAuto)->click();
+    ASSERT_TRUE(w->CmdStart.enabled());
+    WatchedKeyPoll keys(w->Timer_Hotkey, w->MediaPlayer1);
+    keys.keyDown(w->LblTime);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QApplication::sendEvent(window, &press);
-    ASSERT_TRUE(
-        waitFor([&] { return widgetAs<QLineEdit>(w->TxtStart)->text() != "00:00:01.000"; }));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier);
     QApplication::sendEvent(window, &release);
+    ASSERT_TRUE(
+        waitFor([&] { return widgetAs<QLineEdit>(w->TxtStart)->text() != "00:00:01.000"; }));
+    const Moment taken = keys.moment();
     const std::string recorded = widgetAs<QLineEdit>(w->TxtStart)->text().toStdString();
 
     std::string shown;
@@ -104,15 +117,15 @@ TEST(TimingWindowQt, ReTimesAgainstARealVideoFromTheMainWindow) {
     EXPECT_EQ(shown, "SRT File Saved!\n" + target);
     EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
     EXPECT_TRUE(QtBackend::windowOf(&main)->isVisible());
-    // The entry starts where F9 took it: the clock showed the position of its last tick, the file
-    // holds the position of the key's last tick, rounded.
-    const auto seconds = [](const std::string &clock) {
-        return std::stod(clock.substr(6, 2)) + std::stod(clock.substr(9, 3)) / 1000;
-    };
+    // The entry starts where F9 took it: the box shows the clock of its last tick, the file holds
+    // the position at the poll that took the key, to the millisecond.
     const std::string saved = readBytes(target);
-    ASSERT_EQ(saved.substr(0, 6), "1\r\n00:");
-    EXPECT_NEAR(seconds(saved.substr(3, 12)), seconds(recorded), 0.2);
-    EXPECT_GT(seconds(saved.substr(3, 12)), 1.0);
+    ASSERT_EQ(saved.substr(0, 3), "1\r\n");
+    const std::string start = saved.substr(3, 12);
+    EXPECT_TRUE(sameWithTimesWithin(start, srtTime(taken.from), {taken}, 0.001));
+    EXPECT_GE(clockSeconds(recorded), taken.from);
+    EXPECT_LE(clockSeconds(recorded), taken.to);
+    EXPECT_GT(clockSeconds(recorded), 1.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

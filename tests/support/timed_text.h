@@ -2,17 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace sorvanta::testing {
 
-// Times taken from real playback can't be known to the millisecond in advance. These build the
-// text a maker should write from the positions the test saw, and compare it with the written one:
-// every time must lie within the tolerance, everything else must be the same to the byte.
+// Times taken from real playback can't be known to the millisecond in advance, and no fixed
+// tolerance holds them on a busy machine: the sound plays on while the window's clock ticks and key
+// polls wait their turn for as long as the machine makes them. So a test reads, at each key or
+// click, the two sides of the moment the window takes its time from: the window's clock as it
+// shows when the key goes down (the window takes the clock's last tick, or a later reading), and
+// the player's position read around the click, or around the poll that takes the key (no tick of
+// the clock runs ahead of it). Playing on, the player's clock never goes back, so the time lies
+// between the two however late the window got to it.
+struct Moment {
+    double from = 0;
+    double to = 0;
+};
 
 // 00:00:01,234
 inline std::string srtTime(double seconds) {
@@ -29,6 +40,16 @@ inline std::string lrcTag(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "[%02lld:%02lld.%02lld]", cs / 6000, cs / 100 % 60, cs % 100);
     return text;
+}
+
+// The seconds of a clock as a window shows it: "00:01.23" or "00:00:01.234".
+inline double clockSeconds(const std::string &clock) {
+    std::istringstream fields(clock);
+    std::string field;
+    double seconds = 0;
+    while (std::getline(fields, field, ':'))
+        seconds = seconds * 60 + std::stod(field);
+    return seconds;
 }
 
 struct TimedText {
@@ -54,9 +75,13 @@ inline TimedText splitTimes(const std::string &text) {
     return split;
 }
 
-inline ::testing::AssertionResult sameWithTimesNear(const std::string &written,
-                                                    const std::string &expected,
-                                                    double toleranceSeconds) {
+// The written text is the expected one to the byte around its times, and each written time lies
+// within its moment, give or take `unit`, the step in which the format writes times. The expected
+// text shows each time as the start of its moment.
+inline ::testing::AssertionResult sameWithTimesWithin(const std::string &written,
+                                                      const std::string &expected,
+                                                      const std::vector<Moment> &moments,
+                                                      double unit) {
     const TimedText got = splitTimes(written);
     const TimedText want = splitTimes(expected);
     auto failure = [&] {
@@ -66,10 +91,13 @@ inline ::testing::AssertionResult sameWithTimesNear(const std::string &written,
     };
     if (got.between != want.between)
         return failure() << "\n(the text around the times differs)";
-    for (size_t i = 0; i < want.times.size(); ++i)
-        if (std::fabs(got.times[i] - want.times[i]) > toleranceSeconds)
-            return failure() << "\n(time " << i + 1 << " is off by more than " << toleranceSeconds
-                             << " s)";
+    if (got.times.size() != moments.size())
+        return failure() << "\n(" << moments.size() << " moments for " << got.times.size()
+                         << " times)";
+    for (size_t i = 0; i < moments.size(); ++i)
+        if (got.times[i] < moments[i].from - unit || got.times[i] > moments[i].to + unit)
+            return failure() << "\n(time " << i + 1 << " is not within " << moments[i].from
+                             << " to " << moments[i].to << " s)";
     return ::testing::AssertionSuccess();
 }
 

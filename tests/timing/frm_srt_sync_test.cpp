@@ -110,6 +110,22 @@ TEST_F(FrmSrtSyncTest, LoadShowsTheFirstEntryAndPlaysItsStretch) {
     EXPECT_GE(media(w).position(), 1.0);
 }
 
+// The entry's text is shown to be read and copied, not edited: typing changes nothing, so nothing
+// typed is lost at the next move or missing from the saved file.
+TEST_F(FrmSrtSyncTest, TheTextShowsAndIsSelectedButTakesNoTyping) {
+    FrmSrtSync &w = startSrt();
+    EXPECT_TRUE(w.TxtLyric.locked());
+    w.TxtLyric.setSelStart(7);
+    w.TxtLyric.type("Brave new ");
+    w.TxtLyric.type("\b\r");
+    EXPECT_EQ(w.TxtLyric.text(), "Hello\r\nWorld");
+    w.TxtLyric.setSelLength(5);
+    EXPECT_EQ(w.TxtLyric.selText(), "World");
+    w.CmdDown.click();
+    w.CmdUp.click();
+    EXPECT_EQ(w.TxtLyric.text(), "Hello\r\nWorld");
+}
+
 TEST_F(FrmSrtSyncTest, AutoRepeatDecidesWhetherTheRecordButtonsWork) {
     FrmSrtSync &w = startSrt();
     w.ChkAuto.click();
@@ -190,7 +206,8 @@ TEST_F(FrmSrtSyncTest, ASessionReTimesTheEntriesAndSavesThem) {
     EXPECT_EQ(w.TxtStart.text(), "00:00:00.000");
     w.CmdCancel.click();
 
-    // The first pair now overlaps (entry 1 ends at 15.25, entry 2 starts at 3.74): No.
+    // The first pair now overlaps (entry 1 ends at 15.25, entry 2 starts at 3.74): No would end
+    // entry 1 before its start of 13, so the pair out of order stays as it is.
     expectOverlapQuestion(Answer::No);
     expectSaved(target);
     w.CmdFinish.click();

@@ -145,13 +145,17 @@ TEST_F(HotkeysOnX11, TapsBetweenTwoPollsCountOnceWhereverTheFocusIs) {
                 QThread::msleep(10);
                 other.key(key, false);
             }
-            const int before = w.polls;
-            ASSERT_TRUE(waitFor([&] { return w.polls > before + 3; }));
-            // Counted at one poll, F9 before F10.
+            // Each tap counts once, at the first poll after the program has heard of it: the two
+            // at one poll, F9 first, or F10 at a later one where the display was slow to pass
+            // its tap on, as a busy machine's can be.
+            ASSERT_TRUE(waitFor([&] { return w.marks.size() >= tapped.size(); }));
+            const int counted = w.polls;
+            ASSERT_TRUE(waitFor([&] { return w.polls > counted + 3; }));
             ASSERT_EQ(w.marks.size(), tapped.size());
             EXPECT_EQ(w.marks[0].substr(0, 3), "F9@");
             if (tapped.size() == 2) {
-                EXPECT_EQ(w.marks[1], "F10" + w.marks[0].substr(2));
+                ASSERT_EQ(w.marks[1].substr(0, 4), "F10@");
+                EXPECT_LE(std::stoi(w.marks[0].substr(3)), std::stoi(w.marks[1].substr(4)));
             }
         }
     }

@@ -448,6 +448,11 @@ public:
                 line_->setReadOnly(box_.locked());
             if (plain_) {
                 plain_->setReadOnly(box_.locked());
+                // Read-only, Qt's multi-line box is selected with the mouse alone; a locked box,
+                // like a single-line one, is selected with the keys too.
+                if (box_.locked())
+                    plain_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                    Qt::TextSelectableByKeyboard);
                 plain_->setVerticalScrollBarPolicy(
                     box_.verticalScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
             }

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -110,6 +111,45 @@ QStringList chooseFiles(QWidget *parent, const FileDialog &dialog, QFileDialog::
     if (files.exec() != QDialog::Accepted)
         return {};
     return files.selectedFiles();
+}
+
+// The style of a family that plain text in it shows: regular weight, upright. The one that the
+// family gives when asked for plainly, where the dialog offers it, else the first such style that
+// it offers ("Condensed" can come before "Book"); empty when the family has none.
+QString regularStyle(const QString &family) {
+    const QStringList styles = QFontDatabase::styles(family);
+    const auto regular = [&family](const QString &style) {
+        return QFontDatabase::weight(family, style) == QFont::Normal &&
+               QFontDatabase::font(family, style, 12).style() == QFont::StyleNormal;
+    };
+    const QString plain = QFontInfo(QFont(family)).styleName();
+    if (styles.contains(plain) && regular(plain))
+        return plain;
+    const auto first = std::find_if(styles.begin(), styles.end(), regular);
+    return first != styles.end() ? *first : QString();
+}
+
+// A family picked in the dialog keeps the style before it by its name; a family without that name
+// ("Book" where the style was "Regular") gets the dialog's first style, often an oblique or a light
+// one. Where the weight or the slant changed that way, the family's regular style is taken in its
+// place. Deferred: the dialog is still filling its lists when it reports the change.
+void keepRegularAcrossFamilies(QFontDialog &fonts) {
+    const auto slanted = [](const QFont &font) { return font.style() != QFont::StyleNormal; };
+    QObject::connect(
+        &fonts, &QFontDialog::currentFontChanged, &fonts,
+        [&fonts, slanted, before = fonts.currentFont()](const QFont &now) mutable {
+            const QFont was = std::exchange(before, now);
+            const bool firstStyle = QFontDatabase::styles(now.family()).value(0) == now.styleName();
+            if (now.family() == was.family() || !firstStyle ||
+                (now.weight() == was.weight() && slanted(now) == slanted(was)))
+                return;
+            const QString regular = regularStyle(now.family());
+            if (regular.isEmpty() || regular == now.styleName())
+                return;
+            QFont font = now;
+            font.setStyleName(regular);
+            QTimer::singleShot(0, &fonts, [&fonts, font] { fonts.setCurrentFont(font); });
+        });
 }
 
 } // namespace
@@ -235,6 +275,7 @@ std::optional<Font> QtBackend::fontDialog(Form *owner, const FontDialog &dialog)
     preset.setFamily(family);
     preset.setStyleName(shown.styleName());
     QFontDialog fonts(preset, parentOf(owner));
+    keepRegularAcrossFamilies(fonts);
     if (fonts.exec() != QDialog::Accepted)
         return std::nullopt;
     const QFont chosen = fonts.selectedFont();
