@@ -366,6 +366,7 @@ void FrmSrtSync::saveTimedSubtitle() {
     showSubtitle();
     tryPlayer([this] { MediaPlayer1.controls.pause(); });
     breaksToMarkers();
+    endReversedEntries(engine_.Entries, engine_.LineCount);
     resolveOverlaps(engine_.Entries, engine_.LineCount, [this] {
         return msgBox(OverlapQuestion, Icon::Information, Buttons::YesNoCancel);
     });

@@ -49,6 +49,19 @@ std::int64_t lengthMs(const Entry &e) {
 
 } // namespace
 
+void endReversedEntries(std::vector<Entry> &entries, int count) {
+    for (int i = 1; i <= count; ++i) {
+        Entry &e = entries[i];
+        const float start = workingSeconds(e.StartMin, e.StartSec, e.StartMs);
+        if (start <= workingSeconds(e.EndMin, e.EndSec, e.EndMs))
+            continue;
+        const StoredTime end = storedTime(single(start + 1.0));
+        e.EndMin = end.min;
+        e.EndSec = end.sec;
+        e.EndMs = end.ms;
+    }
+}
+
 void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function<Answer()> &ask) {
     enum class State { NotAsked, Yes, No, Cancel } state = State::NotAsked;
     for (int i = 1; i < count; ++i) {

@@ -31,6 +31,11 @@ StoredTime storedTime(float seconds);
 // The stored fields as the window shows them, hours:minutes:seconds.milliseconds.
 std::string storedTimeText(std::int32_t min, std::int32_t sec, std::int16_t ms);
 
+// Entries 1 to count that end before they start, which a player never shows, end one second after
+// their start, as the timing window ends such an entry once it has shown it. Run by the save for
+// the entries the user never went to.
+void endReversedEntries(std::vector<Entry> &entries, int count);
+
 // The overlap pass over entries 1 to count. A pair overlaps when the earlier entry's end is
 // strictly after the later one's start (both in single precision). The first overlapping pair asks
 // once; the answer holds for the whole pass:

@@ -250,7 +250,12 @@ TEST_F(FrmSrtSyncLoadTest, NextProvesTheTargetAndHandsOver) {
     w.CmdNext.click();
     app.expectMessage("SRT File Saved!\r" + out, Icon::Information);
     app.find<FrmSrtSync>()->CmdFinish.click();
-    EXPECT_EQ(readBytes(out), fixture("subtitle.srt"));
+    // As the subtitle was, but for the entry that ended before it started, which a player never
+    // shows: it ends a second after its start, as it would once the window had shown it.
+    std::string expected = fixture("subtitle.srt");
+    const std::string reversed = "00:00:07,000 --> 00:00:06,000";
+    expected.replace(expected.find(reversed), reversed.size(), "00:00:07,000 --> 00:00:08,000");
+    EXPECT_EQ(readBytes(out), expected);
 }
 
 TEST_F(FrmSrtSyncLoadTest, ASubtitleWithNothingToTimeKeepsTheUserHere) {

@@ -43,6 +43,23 @@ std::string times(const Entry &e) {
            std::to_string(e.EndSec) + "." + std::to_string(e.EndMs);
 }
 
+// Only an entry that ends before it starts changes, as showing it in the window would change it.
+TEST(SubtitleTimes, EntriesThatEndBeforeTheyStartEndASecondAfterTheirStart) {
+    const Entry none{};
+    std::vector<Entry> entries = {none,
+                                  entry(0, 5, 0, 0, 1, 0),
+                                  entry(0, 7, 0, 0, 8, 0),
+                                  entry(0, 9, 0, 0, 9, 0),
+                                  entry(1, 59, 500, 0, 3, 0),
+                                  entry(0, 12, 999, 0, 12, 998)};
+    endReversedEntries(entries, 5);
+    std::vector<std::string> after;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        after.push_back(times(entries[i]));
+    EXPECT_EQ(after, (std::vector<std::string>{"0:5.0-0:6.0", "0:7.0-0:8.0", "0:9.0-0:9.0",
+                                               "1:59.500-2:0.500", "0:12.999-0:13.999"}));
+}
+
 TEST(SubtitleTimes, OverlapsAreResolvedByOneAnswer) {
     struct Case {
         const char *what;
