@@ -60,9 +60,12 @@ constexpr std::pair<const char *, const char *> kCoreOptions[] = {
     // Frames are drawn on the window's thread, which must not wait for a frame's time to come.
     {"video-timing-offset", "0"},
     // An exact seek decodes from the key frame before its target: frames on the way are dropped
-    // unseen, on as many threads as the processor has.
+    // unseen, on as many threads as the processor has, and playback goes on from the first frame
+    // at the target instead of waiting for the one after it to be decoded too (which cost a 720p
+    // video's jump some 200 ms more, the picture and the clock standing still meanwhile).
     {"hr-seek-framedrop", "yes"},
     {"vd-lavc-threads", "0"},
+    {"video-latency-hacks", "yes"},
     // Only the file itself: no playlists it names, no subtitles found beside a video (the user's
     // own subtitles are the ones being timed), no scripts and no network.
     {"access-references", "no"},
