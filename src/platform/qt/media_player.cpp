@@ -29,8 +29,6 @@ namespace {
 
 // Longest that open waits for the core to load a file.
 constexpr int kLoadLimitMs = 5000;
-// How long open waits, once the core is ready, to see whether a file of unknown length ends at once.
-constexpr int kEmptyFileWaitMs = 200;
 // How far the clock runs on from the core's last reading. Without a sound device the core reads
 // out its audio position only as each block of sound is taken, a few times a second; the clock
 // moves on between the readings, and stands still only when the core really does.
@@ -267,28 +265,43 @@ bool QtMediaPlayer::waitUntilPlayable() {
         }
         return true;
     };
-    // Until the core has made ready what it plays first, which shows whether anything plays.
+    // Until the core has made ready what it plays first.
     if (!waitWhile([&] { return !playback_.started && !playback_.ended; }, kLoadLimitMs))
         return false;
-    // A file of no known length that holds nothing ends at once.
-    if (playback_.started && !(duration() > 0)) {
-        const qint64 readyAt = clock.elapsed();
-        if (!waitWhile([&] { return !playback_.ended; }, static_cast<int>(readyAt) + kEmptyFileWaitMs))
-            return false;
-    }
     // A file that is still loading when the wait ends plays once it has loaded, as before.
-    if (playback_.loaded)
-        refuseEmpty();
+    if (!playback_.loaded || !playable())
+        return true;
+    if (!hasTrack("audio") && !hasTrack("video")) {
+        fail("neither sound nor picture in this file");
+        return true;
+    }
+    // Then until it plays: its reading moves on, or it ends at once, as a file cut after its header
+    // does. Only playing tells the two apart; it is muted meanwhile, for the few milliseconds it
+    // takes, as the caller may want silence.
+    setCoreFlag("mute", true);
+    setCoreFlag("pause", false);
+    const double from = reading();
+    const bool waited =
+        waitWhile([&] { return !playback_.ended && reading() == from; }, kLoadLimitMs);
+    if (!self)
+        return false;
+    if (core_)
+        setCoreFlag("mute", false);
+    if (!waited)
+        return false;
+    if (playback_.ended || coreFlag("eof-reached"))
+        fail("nothing in this file plays");
     return true;
 }
 
-void QtMediaPlayer::refuseEmpty() {
-    const double length = duration();
-    if (!hasTrack("audio") && !hasTrack("video"))
-        fail("neither sound nor picture in this file");
-    // A file cut after its header: the core starts at its end.
-    else if (playback_.ended || (length > 0 && reading() >= length))
-        fail("nothing in this file plays");
+void QtMediaPlayer::setCoreFlag(const char *name, bool value) {
+    int flag = value ? 1 : 0;
+    mpv_->set_property(core_, name, MPV_FORMAT_FLAG, &flag);
+}
+
+bool QtMediaPlayer::coreFlag(const char *name) const {
+    int flag = 0;
+    return core_ && mpv_->get_property(core_, name, MPV_FORMAT_FLAG, &flag) >= 0 && flag;
 }
 
 bool QtMediaPlayer::hasTrack(const char *type) const {
@@ -416,8 +429,7 @@ void QtMediaPlayer::reachedEnd() {
 }
 
 void QtMediaPlayer::setPaused(bool paused) {
-    int flag = paused ? 1 : 0;
-    mpv_->set_property(core_, "pause", MPV_FORMAT_FLAG, &flag);
+    setCoreFlag("pause", paused);
     if (playback_.paused == paused)
         return;
     if (!paused) {

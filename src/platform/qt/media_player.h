@@ -109,10 +109,11 @@ private:
     // Handles the core's events; waits up to the given seconds for the first one.
     void takeEvents(double waitSeconds = 0);
     void handle(const mpv_event &event);
+    // Waits until the file plays, or fails it where it can't: where it holds nothing that plays.
     bool waitUntilPlayable();
-    // Fails a file that loaded but holds nothing that plays.
-    void refuseEmpty();
     bool hasTrack(const char *type) const;
+    void setCoreFlag(const char *name, bool value);
+    bool coreFlag(const char *name) const;
     // The picture is decoded where it shows, and where the file has no sound to time by.
     void chooseVideoTrack();
     // False while nothing is open; throws when the open file failed.
