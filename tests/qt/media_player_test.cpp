@@ -314,6 +314,13 @@ TEST_F(MediaPlayerTest, HiddenPlayerLeavesThePictureUndecodedUntilItShows) {
     ASSERT_TRUE(waitFor([&] { return showsRed(player_.videoWidget()); }, 5000));
     player_.hide();
     ASSERT_TRUE(waitFor([&] { return !player_.decodesVideo(); }, 5000));
+    // Sized for its bar alone, as in a window that shows only the player's controls.
+    player_.show();
+    player_.resize(320, 30);
+    ASSERT_TRUE(waitFor([&] { return !player_.decodesVideo(); }, 5000));
+    EXPECT_FALSE(player_.videoWidget()->isVisible());
+    player_.resize(320, 240);
+    ASSERT_TRUE(waitFor([&] { return player_.decodesVideo(); }, 5000));
     EXPECT_TRUE(player_.failure().empty());
 }
 

@@ -35,6 +35,9 @@ constexpr int kLoadLimitMs = 5000;
 constexpr double kLeadLimitSeconds = 1.0;
 // How often the bar under the video shows the position.
 constexpr int kBarIntervalMs = 200;
+// The lowest area above the bar that shows a picture: a player sized for its bar alone leaves a
+// strip of a few pixels, which shows nothing one could watch.
+constexpr int kLowestPicture = 16;
 
 QString clockText(double seconds) {
     const auto s = static_cast<qint64>(std::max(seconds, 0.0));
@@ -315,12 +318,20 @@ bool QtMediaPlayer::decodesVideo() const {
     return playable() && hasTrack("video");
 }
 
+void QtMediaPlayer::fitVideoArea() {
+    const int bar = bar_->isVisibleTo(this) ? bar_->sizeHint().height() : 0;
+    video_->widget()->setVisible(height() - bar >= kLowestPicture);
+    chooseVideoTrack();
+}
+
 void QtMediaPlayer::chooseVideoTrack() {
     if (!core_)
         return;
     // Decoding a picture nobody sees would cost every exact seek its time, and the clock would stand
-    // still meanwhile; a file without sound is timed by its picture all the same.
-    const bool on = isVisibleTo(window()) || !fileHasSound_;
+    // still meanwhile; a file without sound is timed by its picture all the same. The area counts
+    // as shown once the player shows on its window, whether or not the window shows yet.
+    const bool shows = isVisibleTo(window()) && video_->widget()->isVisibleTo(this);
+    const bool on = shows || !fileHasSound_;
     if (on == videoTrackOn_)
         return;
     videoTrackOn_ = on;
@@ -367,7 +378,8 @@ bool QtMediaPlayer::load(const std::string &url) {
     // picture is off from the start has nothing to play, and the core ends it at once.
     fileHasSound_ = false;
     chooseVideoTrack();
-    // Loaded in silence; it plays by itself once open returns.
+    // Loaded paused: open plays it, muted, only to see that it plays, and it plays on once open
+    // returns.
     setPaused(true);
     // An absolute path, so that no part of a file's name is taken for a protocol or an option.
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
@@ -558,6 +570,7 @@ void QtMediaPlayer::fail(const std::string &message) {
 
 void QtMediaPlayer::setControlsVisible(bool visible) {
     bar_->setVisible(visible);
+    fitVideoArea();
     showState();
 }
 
@@ -578,6 +591,10 @@ bool QtMediaPlayer::event(QEvent *event) {
 
 void QtMediaPlayer::showEvent(QShowEvent *) {
     showState();
+}
+
+void QtMediaPlayer::resizeEvent(QResizeEvent *) {
+    fitVideoArea();
 }
 
 void QtMediaPlayer::changed(Property what) {

@@ -73,6 +73,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -114,6 +115,8 @@ private:
     bool hasTrack(const char *type) const;
     void setCoreFlag(const char *name, bool value);
     bool coreFlag(const char *name) const;
+    // The video area shows where the player leaves room for a picture above its bar.
+    void fitVideoArea();
     // The picture is decoded where it shows, and where the file has no sound to time by.
     void chooseVideoTrack();
     // False while nothing is open; throws when the open file failed.
