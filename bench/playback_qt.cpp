@@ -72,18 +72,19 @@ public:
                                 "oggmux ! filesink location=@");
         // Twenty seconds of a moving zone plate, whose detail takes about the bit rate of a film;
         // a key frame every two seconds.
-        video = make("hd.webm",
-                     "videotestsrc num-buffers=600 pattern=zone-plate kx2=20 ky2=20 kt=1 ! "
-                     "video/x-raw,width=1280,height=720,framerate=30/1 ! "
-                     "vp8enc deadline=1 target-bitrate=2000000 keyframe-max-dist=60 ! "
-                     "webmmux name=mux ! filesink location=@ " +
-                         kSound);
+        video =
+            make("hd.webm", "videotestsrc num-buffers=600 pattern=zone-plate kx2=20 ky2=20 kt=1 ! "
+                            "video/x-raw,width=1280,height=720,framerate=30/1 ! "
+                            "vp8enc deadline=1 target-bitrate=2000000 keyframe-max-dist=60 ! "
+                            "webmmux name=mux ! filesink location=@ " +
+                                kSound);
         // The same in H.264, with a key frame every five seconds.
-        h264 = make("hd.mkv", "videotestsrc num-buffers=600 pattern=zone-plate kx2=20 ky2=20 kt=1 ! "
-                              "video/x-raw,width=1280,height=720,framerate=30/1 ! "
-                              "x264enc speed-preset=superfast key-int-max=150 ! "
-                              "matroskamux name=mux ! filesink location=@ " +
-                                  kSound);
+        h264 =
+            make("hd.mkv", "videotestsrc num-buffers=600 pattern=zone-plate kx2=20 ky2=20 kt=1 ! "
+                           "video/x-raw,width=1280,height=720,framerate=30/1 ! "
+                           "x264enc speed-preset=superfast key-int-max=150 ! "
+                           "matroskamux name=mux ! filesink location=@ " +
+                               kSound);
     }
     std::string song;
     std::string video;

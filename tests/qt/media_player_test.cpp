@@ -13,8 +13,13 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sorvanta {
 namespace {
@@ -30,11 +35,12 @@ const QString &redVideoWithSound() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString made = dir.filePath("red.webm");
-        return testing::makeMedia(made, "videotestsrc num-buffers=250 pattern=red ! "
-                                        "video/x-raw,width=640,height=360,framerate=25/1 ! "
-                                        "vp8enc deadline=1 keyframe-max-dist=50 ! webmmux name=mux ! "
-                                        "filesink location=@ audiotestsrc num-buffers=440 ! "
-                                        "audioconvert ! vorbisenc ! mux.")
+        return testing::makeMedia(made,
+                                  "videotestsrc num-buffers=250 pattern=red ! "
+                                  "video/x-raw,width=640,height=360,framerate=25/1 ! "
+                                  "vp8enc deadline=1 keyframe-max-dist=50 ! webmmux name=mux ! "
+                                  "filesink location=@ audiotestsrc num-buffers=440 ! "
+                                  "audioconvert ! vorbisenc ! mux.")
                    ? made
                    : QString();
     }();
@@ -195,14 +201,14 @@ TEST_F(MediaPlayerTest, FileThatCannotBePlayedFailsInOpen) {
                                   "filesrc location=" + text +
                                       " ! subparse ! matroskamux ! filesink location=@");
     };
-    for (const Case &c : {Case{"missing.wav", nullptr}, Case{"notes.wav", "just some text\r\n"},
-                          Case{"song.mp3", "ID3 but no sound at all"}, Case{"empty.ogg", ""},
-                          Case{"lyrics.txt", "Line one of the song\r\nLine two\r\n"},
-                          Case{"list.m3u", "#EXTM3U\r\ntone.wav\r\n"},
-                          // Files that load but hold nothing to play.
-                          Case{"silence.wav", nullptr, silence},
-                          Case{"header.webm", nullptr, writeHeaderOnly},
-                          Case{"subtitles.mkv", nullptr, subtitlesOnly}}) {
+    for (const Case &c :
+         {Case{"missing.wav", nullptr}, Case{"notes.wav", "just some text\r\n"},
+          Case{"song.mp3", "ID3 but no sound at all"}, Case{"empty.ogg", ""},
+          Case{"lyrics.txt", "Line one of the song\r\nLine two\r\n"},
+          Case{"list.m3u", "#EXTM3U\r\ntone.wav\r\n"},
+          // Files that load but hold nothing to play.
+          Case{"silence.wav", nullptr, silence}, Case{"header.webm", nullptr, writeHeaderOnly},
+          Case{"subtitles.mkv", nullptr, subtitlesOnly}}) {
         SCOPED_TRACE(c.name);
         const std::string path = dir_.filePath(c.name).toStdString();
         if (c.content)
@@ -370,6 +376,30 @@ TEST_F(MediaPlayerTest, ShownVideosClockHoldsAtTheTargetUntilTheCorePlaysOn) {
         }
         ASSERT_TRUE(waitFor([&] { return player_.position() > back + 0.2; }, 5000));
     }
+}
+
+// Whatever sound output the machine has or lacks, opening and playing a file prints nothing on the
+// terminal: without a sound card the card's library printed eight lines of errors at every open.
+TEST_F(MediaPlayerTest, PlayingPrintsNothingOnTheTerminal) {
+    QTemporaryDir logDir;
+    const QByteArray log = logDir.filePath("stderr.txt").toLocal8Bit();
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int captured = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(captured, 0);
+    ::dup2(captured, STDERR_FILENO);
+    player_.open(wav_);
+    const bool played = waitFor([&] { return player_.position() > 0.3; }, 5000);
+    player_.setPosition(5.0);
+    runEvents(200);
+    player_.release();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(captured);
+    EXPECT_TRUE(played);
+    std::ifstream printed(log.constData());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}), "");
 }
 
 // Where libmpv can't be loaded, opening a file fails as for a file that can't be played, and the

@@ -327,9 +327,9 @@ void QtMediaPlayer::fitVideoArea() {
 void QtMediaPlayer::chooseVideoTrack() {
     if (!core_)
         return;
-    // Decoding a picture nobody sees would cost every exact seek its time, and the clock would stand
-    // still meanwhile; a file without sound is timed by its picture all the same. The area counts
-    // as shown once the player shows on its window, whether or not the window shows yet.
+    // Decoding a picture nobody sees would cost every exact seek its time, and the clock would
+    // stand still meanwhile; a file without sound is timed by its picture all the same. The area
+    // counts as shown once the player shows on its window, whether or not the window shows yet.
     const bool shows = isVisibleTo(window()) && video_->widget()->isVisibleTo(this);
     const bool on = shows || !fileHasSound_;
     if (on == videoTrackOn_)

@@ -43,7 +43,7 @@ std::unique_ptr<MpvLibrary> load(const std::string &file, std::string &why) {
     auto mpv = std::make_unique<MpvLibrary>();
     bool complete = true;
 #define SORVANTA_MPV_RESOLVE(name)                                                                 \
-    mpv->name = reinterpret_cast<decltype(mpv->name)>(dlsym(library, "mpv_" #name));              \
+    mpv->name = reinterpret_cast<decltype(mpv->name)>(dlsym(library, "mpv_" #name));               \
     if (!mpv->name) {                                                                              \
         why = file + " has no mpv_" #name;                                                         \
         complete = false;                                                                          \

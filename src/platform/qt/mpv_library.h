@@ -42,8 +42,8 @@ struct MpvLibrary {
 // where it can't be loaded, the reason printed on the terminal once.
 const MpvLibrary *mpvLibrary();
 
-// The library file that mpvLibrary loads from now on: for the tests, which name one that isn't there.
-// Empty is the installed library again.
+// The library file that mpvLibrary loads from now on: for the tests, which name one that isn't
+// there. Empty is the installed library again.
 void setMpvLibraryFile(const std::string &file);
 
 } // namespace sorvanta
