@@ -1,20 +1,26 @@
-// The player on the Qt backend, with real media made at start: how soon the position moves on
-// after a jump back while playing, the processor that playing a song and a 720p video takes, and
-// the memory of a video window opened and closed four times. Off screen, the video is drawn by
-// the software renderer, as it is under an X server without a graphics card.
+// The player on the Qt backend, with real media made at start: what the first open of a file costs
+// (it loads libmpv), how soon playback moves on after a jump back while playing a song or a 720p
+// video (shown, and in a player that doesn't show), how quickly a window answers a click while
+// such a video plays, the processor that playing a song and a 720p video takes, and the memory of
+// a video window opened and closed four times. Off screen, the video is drawn by the software
+// renderer, as it is under an X server without a graphics card.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/media_player.h"
 #include "support/gst_media.h"
@@ -64,17 +70,30 @@ public:
         song = make("song.ogg", "audiotestsrc num-buffers=1300 samplesperbuffer=1024 wave=sine ! "
                                 "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! "
                                 "oggmux ! filesink location=@");
-        video = make("hd.webm",
-                     "videotestsrc num-buffers=900 pattern=ball ! "
-                     "video/x-raw,width=1280,height=720,framerate=30/1 ! "
-                     "vp8enc deadline=1 target-bitrate=2000000 ! webmmux name=mux ! "
-                     "filesink location=@ audiotestsrc num-buffers=1300 samplesperbuffer=1024 ! "
-                     "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! mux.");
+        // Twenty seconds of a moving zone plate, whose detail takes about the bit rate of a film;
+        // a key frame every two seconds.
+        video =
+            make("hd.webm", "videotestsrc num-buffers=600 pattern=zone-plate kx2=20 ky2=20 kt=1 ! "
+                            "video/x-raw,width=1280,height=720,framerate=30/1 ! "
+                            "vp8enc deadline=1 target-bitrate=2000000 keyframe-max-dist=60 ! "
+                            "webmmux name=mux ! filesink location=@ " +
+                                kSound);
+        // The same in H.264, with a key frame every five seconds.
+        h264 =
+            make("hd.mkv", "videotestsrc num-buffers=600 pattern=zone-plate kx2=20 ky2=20 kt=1 ! "
+                           "video/x-raw,width=1280,height=720,framerate=30/1 ! "
+                           "x264enc speed-preset=superfast key-int-max=150 ! "
+                           "matroskamux name=mux ! filesink location=@ " +
+                               kSound);
     }
     std::string song;
     std::string video;
+    std::string h264;
 
 private:
+    static inline const QString kSound = "audiotestsrc num-buffers=870 samplesperbuffer=1024 ! "
+                                         "audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+                                         "vorbisenc ! mux.";
     std::string make(const QString &name, const QString &pipeline) {
         const QString path = dir_.filePath(name);
         return testing::makeMedia(path, pipeline) ? path.toStdString() : std::string();
@@ -87,27 +106,123 @@ Media &media() {
     return made;
 }
 
-// From a jump back of two seconds while playing until the position reads past the place jumped
-// to; one jump every 300 ms, as a user rewinds again and again.
-void PositionMovesAfterSeek(benchmark::State &state) {
+// The first open of a file loads libmpv; the next one, in a player of its own, doesn't. Runs first,
+// so that nothing before it has loaded the library.
+void FirstOpenLoadsTheLibrary(benchmark::State &state) {
     if (media().song.empty())
         return state.SkipWithError("gst-launch-1.0 could not make the song");
-    QtMediaPlayer player;
-    player.open(media().song);
-    player.setPosition(10.0);
-    runFor(500);
     for (auto _ : state) {
-        const double back = player.position() - 2.0;
+        const double before = residentMegabytes();
         QElapsedTimer clock;
         clock.start();
-        player.setPosition(back);
-        if (!runUntil([&] { return player.position() > back + 0.001; }, 5000))
-            return state.SkipWithError("the position stood still for five seconds");
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        runFor(300);
+        QtMediaPlayer first;
+        first.open(media().song);
+        state.counters["first_open_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        state.counters["resident_growth_MB"] = residentMegabytes() - before;
+        clock.restart();
+        QtMediaPlayer next;
+        next.open(media().song);
+        state.counters["next_open_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
 }
-BENCHMARK(PositionMovesAfterSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FirstOpenLoadsTheLibrary)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Twenty jumps back of two seconds while playing, from a little past ten seconds, each timed until
+// the position moves on from the place jumped to: the clock holds there until the core itself
+// plays on, so this is when sound and picture go on.
+void measureJumps(benchmark::State &state, const std::string &file, bool shown) {
+    if (file.empty())
+        return state.SkipWithError("gst-launch-1.0 could not make the media");
+    QWidget window;
+    window.resize(640, 400);
+    auto *player = new QtMediaPlayer(&window);
+    player->setGeometry(0, 0, 640, 400);
+    if (shown)
+        window.show();
+    else
+        player->hide();
+    player->open(file);
+    std::vector<double> times;
+    for (auto _ : state) {
+        // From a little past ten seconds, wherever a key frame falls.
+        player->setPosition(10.0);
+        if (!runUntil([&] { return player->position() > 10.3; }, 5000))
+            return state.SkipWithError("the position stood still for five seconds");
+        const double back = player->position() - 2.0;
+        QElapsedTimer clock;
+        clock.start();
+        player->setPosition(back);
+        if (!runUntil([&] { return player->position() > back + 0.001; }, 5000))
+            return state.SkipWithError("the position stood still for five seconds");
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["max_ms"] = times.back();
+    state.counters["decodes_video"] = player->decodesVideo() ? 1 : 0;
+}
+
+void JumpInSong(benchmark::State &state) {
+    measureJumps(state, media().song, false);
+}
+BENCHMARK(JumpInSong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void JumpInHiddenVideo720p(benchmark::State &state) {
+    measureJumps(state, media().video, false);
+}
+BENCHMARK(JumpInHiddenVideo720p)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void JumpInShownVideo720pVp8(benchmark::State &state) {
+    measureJumps(state, media().video, true);
+}
+BENCHMARK(JumpInShownVideo720pVp8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void JumpInShownVideo720pH264(benchmark::State &state) {
+    measureJumps(state, media().h264, true);
+}
+BENCHMARK(JumpInShownVideo720pH264)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A click on a button beside a 720p video that plays, every 100 ms: the time from the click until
+// the button has answered it.
+void ClickWhileVideoPlays(benchmark::State &state) {
+    if (media().video.empty())
+        return state.SkipWithError("gst-launch-1.0 could not make the video");
+    QWidget window;
+    window.resize(640, 460);
+    auto *player = new QtMediaPlayer(&window);
+    player->setGeometry(0, 0, 640, 400);
+    auto *button = new QPushButton("Next", &window);
+    button->setGeometry(0, 410, 100, 40);
+    window.show();
+    player->open(media().video);
+    runFor(500);
+    QElapsedTimer clock;
+    std::vector<double> times;
+    QObject::connect(button, &QPushButton::clicked,
+                     [&] { times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6); });
+    for (auto _ : state) {
+        for (int click = 0; click < 50; ++click) {
+            const QPointF at(50, 20);
+            clock.start();
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, at,
+                                                                Qt::LeftButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, at,
+                                                                Qt::LeftButton, Qt::NoButton,
+                                                                Qt::NoModifier));
+            runFor(100);
+        }
+    }
+    if (times.empty())
+        return state.SkipWithError("the button was never clicked");
+    std::sort(times.begin(), times.end());
+    state.counters["clicks"] = static_cast<double>(times.size());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(ClickWhileVideoPlays)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The share of one core that the whole program takes over five seconds of playback.
 void measureProcessor(benchmark::State &state, const std::string &file, bool shown) {

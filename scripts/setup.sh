@@ -2,8 +2,9 @@
 # Installs every Debian package that building, running and testing Sorvanta needs
 # (xchm shows help.chm, Liberation fonts stand in for Times New Roman and Arial, WenQuanYi Micro Hei
 # shows Japanese, Chinese and Korean lines,
-# x11-utils lets bench/startup.sh see the main window appear, gstreamer1.0-tools makes the short
-# video that the timing window's Qt test plays, pulseaudio is the sound server the player's tests
+# x11-utils lets bench/startup.sh see the main window appear, gstreamer1.0-tools makes the media
+# that the player's and the timing window's Qt tests and the benchmarks play (the H.264 video of
+# the benchmarks with gstreamer1.0-plugins-ugly), pulseaudio is the sound server the player's tests
 # also run through, libclang-rt-dev holds the runtimes of the sanitizers and of libFuzzer, which
 # clang only recommends).
 # Does nothing when all of them are present already.
@@ -12,7 +13,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins libmpv-dev libgl1-mesa-dri
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils xvfb xauth xdg-utils imagemagick time pulseaudio
   xchm fonts-liberation fonts-wqy-microhei x11-utils

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +21,14 @@ struct mpv_handle;
 
 namespace sorvanta {
 
+struct MpvLibrary;
 class VideoView;
 
 // The media player control on libmpv: the video with a bar of the player's own controls under it.
 // One mpv core per control, made by the first open and ended by release, so that a window that
-// closes gives its memory back. Open returns once the file has loaded or failed; a file that can't
-// be played makes play, pause and seeks throw MediaError from then on.
+// closes gives its memory back. Open returns once the file plays or has failed; a file that can't
+// be played makes play, pause and seeks throw MediaError from then on. A player that doesn't show
+// plays its file's sound without decoding the picture.
 class QtMediaPlayer : public QWidget, public MediaEngine {
     Q_OBJECT
 public:
@@ -40,13 +43,21 @@ public:
     void pause() override;
     void stop() override;
     // -1 while nothing is open, the file loads or has failed; 0 once playback has reached the end.
+    // After a seek it holds at the target until the core plays from there, so that it never reads
+    // ahead of what is heard and seen.
     double position() const override;
+    // Where the core itself says sound and picture are: it moves in steps, a few times a second
+    // without a sound device. -1 while nothing is open.
+    double corePosition() const;
     // Exact to the sample or frame; below 0 means 0, past the end ends playback.
     void setPosition(double seconds) override;
     double duration() const override;
     // The pitch stays as it is.
     void setRate(double rate) override;
 
+    // The core decodes the file's picture: where the player shows on its window, or where the file
+    // has no sound.
+    bool decodesVideo() const;
     // Why the open file can't be played; empty while it can.
     const std::string &failure() const { return failure_; }
     // The widget the video is drawn in.
@@ -60,7 +71,9 @@ public:
     void changed(Property what) override;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -68,9 +81,16 @@ private:
     // The core's playback state as this control shows it.
     struct Playback {
         bool loaded = false;
+        // The core has made ready what it plays first (its first restart).
+        bool started = false;
+        // The core reached the end.
+        bool ended = false;
         bool paused = true;
-        // A seek the core has not finished yet.
+        // A seek the core has not finished yet; taken once the core has answered its command.
         bool seeking = false;
+        bool seekTaken = false;
+        // Playing, the core's reading has moved since it last (re)started.
+        bool moving = false;
         // Where a pause or a seek holds the clock until playback goes on.
         std::optional<double> held;
         // The core's last reading, and where and when the clock last took it up.
@@ -90,7 +110,15 @@ private:
     // Handles the core's events; waits up to the given seconds for the first one.
     void takeEvents(double waitSeconds = 0);
     void handle(const mpv_event &event);
-    bool waitUntilLoaded();
+    // Waits until the file plays, or fails it where it can't: where it holds nothing that plays.
+    bool waitUntilPlayable();
+    bool hasTrack(const char *type) const;
+    void setCoreFlag(const char *name, bool value);
+    bool coreFlag(const char *name) const;
+    // The video area shows where the player leaves room for a picture above its bar.
+    void fitVideoArea();
+    // The picture is decoded where it shows, and where the file has no sound to time by.
+    void chooseVideoTrack();
     // False while nothing is open; throws when the open file failed.
     bool ready() const;
     bool playable() const;
@@ -108,8 +136,13 @@ private:
     QSlider *slider_;
     QLabel *time_;
     QTimer *barClock_;
+    const MpvLibrary *mpv_ = nullptr;
     mpv_handle *core_ = nullptr;
     bool videoAttached_ = false;
+    bool videoTrackOn_ = true;
+    bool fileHasSound_ = false;
+    // The number of the last seek command, which its answer carries.
+    std::uint64_t seeks_ = 0;
     std::atomic<bool> wakeUpPending_{false};
     std::string url_;
     std::string failure_;

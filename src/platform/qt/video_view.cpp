@@ -1,12 +1,13 @@
 #include "platform/qt/video_view.h"
 
+#include "platform/qt/mpv_library.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPainter>
 
-#include <mpv/render.h>
 #include <mpv/render_gl.h>
 
 #include <atomic>
@@ -36,11 +37,11 @@ private:
 };
 
 // Takes the frame without drawing it, for a view that doesn't show.
-void skipFrame(mpv_render_context *renderer) {
+void skipFrame(const MpvLibrary &mpv, mpv_render_context *renderer) {
     int skip = 1;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(renderer, params);
+    mpv.render_context_render(renderer, params);
 }
 
 // mpv's own scaler draws each frame into memory, which the widget paints.
@@ -53,23 +54,24 @@ public:
 
     QWidget *widget() override { return this; }
 
-    bool attach(mpv_handle *core) override {
+    bool attach(const MpvLibrary &mpv, mpv_handle *core) override {
         detach();
+        mpv_ = &mpv;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
             {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_create(&renderer_, core, params) < 0) {
+        if (mpv.render_context_create(&renderer_, core, params) < 0) {
             renderer_ = nullptr;
             return false;
         }
-        mpv_render_context_set_update_callback(renderer_, &SoftwareVideoView::frameReady, this);
+        mpv.render_context_set_update_callback(renderer_, &SoftwareVideoView::frameReady, this);
         return true;
     }
 
     void detach() override {
         if (!renderer_)
             return;
-        mpv_render_context_free(renderer_);
+        mpv_->render_context_free(renderer_);
         renderer_ = nullptr;
         frame_ = QImage();
         update();
@@ -96,14 +98,14 @@ private:
     }
 
     void take() {
-        if (renderer_ && (mpv_render_context_update(renderer_) & MPV_RENDER_UPDATE_FRAME))
+        if (renderer_ && (mpv_->render_context_update(renderer_) & MPV_RENDER_UPDATE_FRAME))
             draw();
     }
 
     void draw() {
         const QSize size = (QSizeF(this->size()) * devicePixelRatioF()).toSize();
         if (!isVisible() || size.isEmpty()) {
-            skipFrame(renderer_);
+            skipFrame(*mpv_, renderer_);
             return;
         }
         // Lines start 64 bytes apart, which mpv's scaler needs for its fast path.
@@ -121,7 +123,7 @@ private:
                                      {MPV_RENDER_PARAM_SW_STRIDE, &lineBytes},
                                      {MPV_RENDER_PARAM_SW_POINTER, pixels_.get()},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(renderer_, params);
+        mpv_->render_context_render(renderer_, params);
         update();
     }
 
@@ -129,6 +131,7 @@ private:
         void operator()(uchar *p) const { std::free(p); }
     };
 
+    const MpvLibrary *mpv_ = nullptr;
     mpv_render_context *renderer_ = nullptr;
     FrameRequests requests_;
     std::unique_ptr<uchar, Free> pixels_;
@@ -148,8 +151,9 @@ public:
 
     QWidget *widget() override { return this; }
 
-    bool attach(mpv_handle *core) override {
+    bool attach(const MpvLibrary &mpv, mpv_handle *core) override {
         detach();
+        mpv_ = &mpv;
         core_ = core;
         return create();
     }
@@ -159,7 +163,7 @@ public:
         if (!renderer_)
             return;
         makeCurrent();
-        mpv_render_context_free(renderer_);
+        mpv_->render_context_free(renderer_);
         doneCurrent();
         renderer_ = nullptr;
         update();
@@ -185,7 +189,7 @@ protected:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flip},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(renderer_, params);
+        mpv_->render_context_render(renderer_, params);
     }
 
 private:
@@ -198,13 +202,13 @@ private:
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
             {MPV_RENDER_PARAM_INVALID, nullptr}};
-        const bool made = mpv_render_context_create(&renderer_, core_, params) >= 0;
+        const bool made = mpv_->render_context_create(&renderer_, core_, params) >= 0;
         doneCurrent();
         if (!made) {
             renderer_ = nullptr;
             return false;
         }
-        mpv_render_context_set_update_callback(renderer_, &GlVideoView::frameReady, this);
+        mpv_->render_context_set_update_callback(renderer_, &GlVideoView::frameReady, this);
         return true;
     }
 
@@ -214,17 +218,18 @@ private:
     }
 
     void take() {
-        if (!renderer_ || !(mpv_render_context_update(renderer_) & MPV_RENDER_UPDATE_FRAME))
+        if (!renderer_ || !(mpv_->render_context_update(renderer_) & MPV_RENDER_UPDATE_FRAME))
             return;
         if (isVisible()) {
             update();
             return;
         }
         makeCurrent();
-        skipFrame(renderer_);
+        skipFrame(*mpv_, renderer_);
         doneCurrent();
     }
 
+    const MpvLibrary *mpv_ = nullptr;
     mpv_handle *core_ = nullptr;
     mpv_render_context *renderer_ = nullptr;
     FrameRequests requests_;

@@ -9,6 +9,8 @@ struct mpv_handle;
 
 namespace sorvanta {
 
+struct MpvLibrary;
+
 // Where a player's video is drawn: mpv's render API into a Qt widget. The core's video output
 // waits for each frame to be taken, so a view takes every frame, drawing it only while it shows.
 class VideoView {
@@ -18,7 +20,7 @@ public:
     // Draws the core's video from now on. False while the view can't draw yet (OpenGL before its
     // widget has first been shown): the core then plays without a picture, and the view calls
     // drawing once it can draw.
-    virtual bool attach(mpv_handle *core) = 0;
+    virtual bool attach(const MpvLibrary &mpv, mpv_handle *core) = 0;
     std::function<void()> drawing;
     // Lets go of the core's renderer; comes before the core ends.
     virtual void detach() = 0;

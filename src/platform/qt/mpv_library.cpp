@@ -1,0 +1,86 @@
+#include "platform/qt/mpv_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace sorvanta {
+
+namespace {
+
+// The library of the API the player was built against: its major version is the file's.
+std::string installedFile() {
+    return "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
+}
+
+std::string &chosenFile() {
+    static std::string file;
+    return file;
+}
+
+// The sound library's error handler, which mpv's card output would otherwise leave printing on the
+// terminal: on a machine without a sound card each file opened printed eight lines, while mpv
+// quietly goes on to play in silence. mpv's own messages are off, so these go too.
+void quietSoundErrors(const char *, int, const char *, int, const char *, ...) {}
+
+void quietenSoundLibrary(void *library) {
+    using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+    using SetHandler = int (*)(Handler);
+    // Found among the libraries that libmpv brought in; absent where mpv was built without it.
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(&quietSoundErrors);
+}
+
+std::unique_ptr<MpvLibrary> load(const std::string &file, std::string &why) {
+    void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char *error = dlerror();
+        why = error ? error : "cannot load " + file;
+        return nullptr;
+    }
+    auto mpv = std::make_unique<MpvLibrary>();
+    bool complete = true;
+#define SORVANTA_MPV_RESOLVE(name)                                                                 \
+    mpv->name = reinterpret_cast<decltype(mpv->name)>(dlsym(library, "mpv_" #name));               \
+    if (!mpv->name) {                                                                              \
+        why = file + " has no mpv_" #name;                                                         \
+        complete = false;                                                                          \
+    }
+    SORVANTA_MPV_FUNCTIONS(SORVANTA_MPV_RESOLVE)
+#undef SORVANTA_MPV_RESOLVE
+    if (complete && (mpv->client_api_version() >> 16) != (MPV_CLIENT_API_VERSION >> 16)) {
+        why = file + " is of another version of the library";
+        complete = false;
+    }
+    if (!complete) {
+        dlclose(library);
+        return nullptr;
+    }
+    quietenSoundLibrary(library);
+    return mpv;
+}
+
+} // namespace
+
+const MpvLibrary *mpvLibrary() {
+    // One attempt per file name, so that the reason is printed once and a failed load isn't
+    // tried again at every open.
+    static std::map<std::string, std::unique_ptr<MpvLibrary>> loaded;
+    const std::string file = chosenFile().empty() ? installedFile() : chosenFile();
+    auto found = loaded.find(file);
+    if (found == loaded.end()) {
+        std::string why;
+        found = loaded.emplace(file, load(file, why)).first;
+        if (!found->second)
+            std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
+    }
+    return found->second.get();
+}
+
+void setMpvLibraryFile(const std::string &file) {
+    chosenFile() = file;
+}
+
+} // namespace sorvanta
