@@ -195,8 +195,9 @@ TEST_F(EngineFiles, ALinkAsTheTargetIsFollowedToTheFileItNames) {
             EXPECT_TRUE(fs::is_symlink(dir / name)) << c.name << ": " << name;
             EXPECT_EQ(fs::read_symlink(dir / name), to) << c.name << ": " << name;
         }
-        if (c.reaches)
+        if (c.reaches) {
             EXPECT_EQ(bytes(dir / c.reaches), "new\r\n") << c.name;
+        }
         std::size_t files = 0;
         for (const auto &entry : fs::recursive_directory_iterator(dir))
             files += entry.symlink_status().type() == fs::file_type::regular ? 1 : 0;

@@ -164,8 +164,9 @@ TEST_F(FrmLrc3Test, AMissingOrDamagedTimingFileGivesNoLrcFile) {
         w.CmdFinish.click();
         EXPECT_FALSE(app.isLoaded<FrmLrc_3>());
         EXPECT_TRUE(mainShown());
-        if (c.timing)
+        if (c.timing) {
             EXPECT_EQ(readBytes(timingPath()), c.timing);
+        }
         app.verify();
     }
 }

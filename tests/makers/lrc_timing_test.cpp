@@ -102,8 +102,9 @@ TEST(TimingFile, ADamagedFileDoesNotRead) {
         writeBytes(path, file + "\r\nB\r\n");
         const auto read = readTimingFile(path);
         EXPECT_EQ(read.has_value(), c.reads) << c.numbers;
-        if (read)
+        if (read) {
             EXPECT_EQ(read->size(), 2u) << c.numbers;
+        }
     }
     writeBytes(path, " 0 \r\n 1 \r\n 2 \r\nA\r\n 0 \r\n 9 \r\n");
     EXPECT_FALSE(readTimingFile(path));

@@ -421,7 +421,7 @@ TEST_F(FrmSrtSyncTest, AnotherTargetIsCheckedAsNextChecksIt) {
     expectSaved(other);
     w.CmdFinish.click();
     EXPECT_FALSE(app.isLoaded<FrmSrtSync>());
-    EXPECT_EQ(readBytes(other), fixture("subtitle.srt"));
+    EXPECT_EQ(readBytes(other), fixture("expected/untouched.srt"));
 }
 
 // The overlap pass of a save that then fails changes the entry on screen: its boxes show the
