@@ -106,6 +106,29 @@ Media &media() {
     return made;
 }
 
+// A 640x400 window taken up by a player that plays the file: shown, or hidden as in the windows
+// whose player shows no video.
+struct PlayerWindow {
+    PlayerWindow(const std::string &file, bool shown) : player(new QtMediaPlayer(&window)) {
+        window.resize(640, 400);
+        player->setGeometry(0, 0, 640, 400);
+        if (shown)
+            window.show();
+        else
+            player->hide();
+        player->open(file);
+    }
+    QWidget window;
+    QtMediaPlayer *player;
+};
+
+// The median and the longest of the times, in milliseconds.
+void reportSpread(benchmark::State &state, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["max_ms"] = times.back();
+}
+
 // The first open of a file loads libmpv; the next one, in a player of its own, doesn't. Runs first,
 // so that nothing before it has loaded the library.
 void FirstOpenLoadsTheLibrary(benchmark::State &state) {
@@ -133,15 +156,8 @@ BENCHMARK(FirstOpenLoadsTheLibrary)->Iterations(1)->Unit(benchmark::kMillisecond
 void measureJumps(benchmark::State &state, const std::string &file, bool shown) {
     if (file.empty())
         return state.SkipWithError("gst-launch-1.0 could not make the media");
-    QWidget window;
-    window.resize(640, 400);
-    auto *player = new QtMediaPlayer(&window);
-    player->setGeometry(0, 0, 640, 400);
-    if (shown)
-        window.show();
-    else
-        player->hide();
-    player->open(file);
+    PlayerWindow playing(file, shown);
+    QtMediaPlayer *player = playing.player;
     std::vector<double> times;
     for (auto _ : state) {
         // From a little past ten seconds, wherever a key frame falls.
@@ -158,9 +174,7 @@ void measureJumps(benchmark::State &state, const std::string &file, bool shown) 
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1000);
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["max_ms"] = times.back();
+    reportSpread(state, times);
     state.counters["decodes_video"] = player->decodesVideo() ? 1 : 0;
 }
 
@@ -189,14 +203,11 @@ BENCHMARK(JumpInShownVideo720pH264)->UseManualTime()->Unit(benchmark::kMilliseco
 void ClickWhileVideoPlays(benchmark::State &state) {
     if (media().video.empty())
         return state.SkipWithError("gst-launch-1.0 could not make the video");
-    QWidget window;
-    window.resize(640, 460);
-    auto *player = new QtMediaPlayer(&window);
-    player->setGeometry(0, 0, 640, 400);
-    auto *button = new QPushButton("Next", &window);
+    PlayerWindow playing(media().video, true);
+    playing.window.resize(640, 460);
+    auto *button = new QPushButton("Next", &playing.window);
     button->setGeometry(0, 410, 100, 40);
-    window.show();
-    player->open(media().video);
+    button->show();
     runFor(500);
     QElapsedTimer clock;
     std::vector<double> times;
@@ -217,10 +228,8 @@ void ClickWhileVideoPlays(benchmark::State &state) {
     }
     if (times.empty())
         return state.SkipWithError("the button was never clicked");
-    std::sort(times.begin(), times.end());
     state.counters["clicks"] = static_cast<double>(times.size());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["max_ms"] = times.back();
+    reportSpread(state, times);
 }
 BENCHMARK(ClickWhileVideoPlays)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -228,13 +237,7 @@ BENCHMARK(ClickWhileVideoPlays)->Iterations(1)->Unit(benchmark::kSecond);
 void measureProcessor(benchmark::State &state, const std::string &file, bool shown) {
     if (file.empty())
         return state.SkipWithError("gst-launch-1.0 could not make the media");
-    QWidget window;
-    window.resize(640, 400);
-    auto *player = new QtMediaPlayer(&window);
-    player->setGeometry(0, 0, 640, 400);
-    if (shown)
-        window.show();
-    player->open(file);
+    PlayerWindow playing(file, shown);
     runFor(1000);
     for (auto _ : state) {
         const double from = processSeconds();
@@ -263,15 +266,10 @@ void VideoWindowOpenedAndClosed(benchmark::State &state) {
         return state.SkipWithError("gst-launch-1.0 could not make the video");
     for (auto _ : state) {
         for (int round = 1; round <= state.range(0); ++round) {
-            auto window = std::make_unique<QWidget>();
-            window->resize(640, 400);
-            auto *player = new QtMediaPlayer(window.get());
-            player->setGeometry(0, 0, 640, 400);
-            window->show();
-            player->open(media().video);
+            auto playing = std::make_unique<PlayerWindow>(media().video, true);
             runFor(2000);
-            player->release();
-            window.reset();
+            playing->player->release();
+            playing.reset();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             runFor(300);
             state.counters["round" + std::to_string(round) + "_MB"] = residentMegabytes();
