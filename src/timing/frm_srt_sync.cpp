@@ -400,7 +400,8 @@ bool FrmSrtSync::chooseAnotherTarget() {
     if (target.empty())
         return false;
     // The dialog has asked before an existing file is replaced.
-    if (!acceptTimingTarget(*this, videoPath_, subtitlePath_, target, {}, false))
+    if (refuseSourceAsTarget(*this, videoPath_, subtitlePath_, target) ||
+        refuseUnwritableTarget(*this, target))
         return false;
     TxtSavefile.setText(target);
     return true;

@@ -1,6 +1,7 @@
 #include "timing/frm_srt_sync_load.h"
 
 #include "common/main_window.h"
+#include "common/output_file.h"
 #include "engine/text.h"
 #include "platform/app.h"
 #include "timing/frm_srt_sync.h"
@@ -110,21 +111,22 @@ void FrmSrtSync_load::next() {
     const std::string target = TxtSave.text();
     if (target.empty() || video.empty() || subtitle.empty())
         return refuse("Please fill every item before click 'Next'");
-    const auto replaceAndSubtitle = [&] {
-        std::error_code error;
-        if (std::filesystem::exists(target, error) &&
-            msgBox("Target file already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
-                Answer::No)
-            return false;
-        const std::string ext = extensionOf(subtitle);
-        if (ext != "srt" && ext != "ssa" && ext != "utf") {
-            refuse("Please select a subtitle file!");
-            return false;
-        }
-        return true;
-    };
-    if (!acceptTimingTarget(*this, video, subtitle, target, replaceAndSubtitle, true))
+    if (refuseSourceAsTarget(*this, video, subtitle, target))
         return;
+    std::error_code error;
+    if (std::filesystem::exists(target, error) &&
+        msgBox("Target file already exists, overwrite?", Icon::Exclamation, Buttons::YesNo) ==
+            Answer::No)
+        return;
+    const std::string ext = extensionOf(subtitle);
+    if (ext != "srt" && ext != "ssa" && ext != "utf")
+        return refuse("Please select a subtitle file!");
+    if (refuseUnwritableTarget(*this, target))
+        return;
+    // An existing target keeps what it holds until the save replaces it whole; a new name is made
+    // an empty file now.
+    if (!opensForAppending(target))
+        return refuse("The folder of the target is unwritable, please select another location");
 
     // The timing window loads now, reading the video and subtitle from the boxes above.
     FrmSrtSync &timing = app().form<FrmSrtSync>();
