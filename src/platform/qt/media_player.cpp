@@ -273,7 +273,7 @@ void QtMediaPlayer::handle(const mpv_event &event) {
         }
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY:
-        takeBaseline(event);
+        takeAnswer(event);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
         takeChange(event.reply_userdata, *static_cast<const mpv_event_property *>(event.data));
@@ -341,18 +341,31 @@ void QtMediaPlayer::takeReading(std::optional<double> seconds) {
 }
 
 void QtMediaPlayer::askBaseline() {
+    // A question asked before has its answer from before the core stood still.
+    asked_ = 0;
     playback_.baseline = ++requests_;
     mpv_->get_property_async(core_, playback_.baseline, "time-pos", MPV_FORMAT_DOUBLE);
 }
 
-void QtMediaPlayer::takeBaseline(const mpv_event &event) {
-    if (event.reply_userdata != playback_.baseline)
+void QtMediaPlayer::askReading() const {
+    if (asked_)
         return;
-    playback_.baseline = 0;
+    asked_ = ++requests_;
+    mpv_->get_property_async(core_, asked_, "time-pos", MPV_FORMAT_DOUBLE);
+}
+
+void QtMediaPlayer::takeAnswer(const mpv_event &event) {
+    const bool baseline = event.reply_userdata == playback_.baseline;
+    if (!baseline && event.reply_userdata != asked_)
+        return;
+    asked_ = 0;
     const auto &property = *static_cast<const mpv_event_property *>(event.data);
     if (event.error >= 0 && property.format == MPV_FORMAT_DOUBLE)
         takeReading(*static_cast<const double *>(property.data));
-    playback_.lastReading = reading();
+    if (baseline) {
+        playback_.baseline = 0;
+        playback_.lastReading = reading();
+    }
 }
 
 void QtMediaPlayer::holdUntilCoreMoves() {
@@ -361,7 +374,14 @@ void QtMediaPlayer::holdUntilCoreMoves() {
 }
 
 bool QtMediaPlayer::coreMovedOn() const {
-    return playback_.baseline == 0 && reading_.known && reading_.seconds != playback_.lastReading;
+    if (playback_.baseline != 0)
+        return false;
+    if (reading_.known && reading_.seconds != playback_.lastReading)
+        return true;
+    // The core tells its reading as it plays a new frame or block of sound; asked, it answers with
+    // where it is heard and seen to the moment, so that the clock goes on as soon as the core does.
+    askReading();
+    return false;
 }
 
 bool QtMediaPlayer::waitUntilPlayable() {
@@ -487,6 +507,7 @@ void QtMediaPlayer::open(const std::string &url) {
     playback_ = Playback{};
     // What the core read of the file before is no reading of this one.
     reading_ = Reading{};
+    asked_ = 0;
     entry_ = 0;
     opening_ = true;
     if (!load(url))

@@ -138,7 +138,9 @@ private:
     void takeReading(std::optional<double> seconds);
     // Asks where the core stands now, the reading that the clock holds at until the core moves on.
     void askBaseline();
-    void takeBaseline(const mpv_event &event);
+    // Asks where the core is now, unless a question is on its way.
+    void askReading() const;
+    void takeAnswer(const mpv_event &event);
     void holdUntilCoreMoves();
     bool coreMovedOn() const;
     // Waits until the file plays, or fails it where it can't: where it holds nothing that plays.
@@ -179,10 +181,12 @@ private:
     bool videoTrackOn_ = true;
     bool fileHasSound_ = false;
     // Numbers the requests to the core, whose answers carry them.
-    std::uint64_t requests_ = 0;
+    mutable std::uint64_t requests_ = 0;
     // The loading of the file, until the core has answered it.
     std::uint64_t loading_ = 0;
     Reading reading_;
+    // The question of where the core is that is on its way; 0 for none.
+    mutable std::uint64_t asked_ = 0;
     Told told_;
     std::atomic<bool> wakeUpPending_{false};
     std::string url_;
