@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/main_window.h"
+#include "common/output_file.h"
 #include "common/same_file.h"
 #include "engine/text.h"
 #include "lrctools/lrc_file_boxes.h"
@@ -225,7 +226,7 @@ std::string FrmMultiLrc::refusal() const {
         if (sameFile(source, output))
             return "Target file cannot be the same as source file!";
     if (!canReplace(output))
-        return "The folder of the target is unwritable, please select another location";
+        return UnwritableTargetMessage;
     return {};
 }
 
@@ -287,8 +288,7 @@ void FrmMultiLrc::combine() {
     if (added && out.finish() != WriteResult::Ok) {
         ListInShow.setVisible(false);
         ListIn.setVisible(true);
-        msgBox("The folder of the target is unwritable, please select another location",
-               Icon::Exclamation);
+        msgBox(UnwritableTargetMessage, Icon::Exclamation);
         return;
     }
     if (failed)
