@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/frm_batch_con.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "platform/headless/headless.h"
 

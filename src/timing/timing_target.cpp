@@ -1,7 +1,7 @@
 #include "timing/timing_target.h"
 
 #include "common/same_file.h"
-#include "engine/text.h"
+#include "engine/save.h"
 
 namespace sorvanta {
 
