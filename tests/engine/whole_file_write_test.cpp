@@ -312,6 +312,16 @@ int runUnder(const std::vector<Fault> &faults, const std::function<bool()> &work
     return faults.empty() ? (work() ? 0 : 1) : runChild(faults, work);
 }
 
+// Saves a new text over the target; false when the save fails.
+bool saveNew(const fs::path &target) {
+    return writeTextFile(target, "new\r\n", Codec()) == WriteResult::Ok;
+}
+
+// Where the filesystem takes no unnamed files, a save makes its hidden piece from the start.
+std::vector<Fault> faultsWhere(bool unnamedFiles) {
+    return unnamedFiles ? std::vector<Fault>{} : std::vector<Fault>{Fault::NoUnnamedFiles};
+}
+
 // Takes the lock of an open file as a save takes its piece's.
 bool lockOf(int fd) {
     struct flock lock {};
@@ -422,9 +432,7 @@ TEST_F(EngineFiles, ASaveTakesAwayThePiecesThatKilledSavesOfItsTargetLeft) {
         const std::string otherPiece = ".other.lrc.part0";
         put(otherPiece, "other\r\n");
 
-        const auto save = [&] {
-            return writeTextFile(target, "new\r\n", Codec()) == WriteResult::Ok;
-        };
+        const auto save = [&] { return saveNew(target); };
         if (c.laterUnnamedFiles)
             EXPECT_TRUE(save());
         else
@@ -546,17 +554,10 @@ TEST_F(EngineFiles, APieceStaysWhileItsLockIsHeldAndGoesOnceItIsFree) {
                 ownFile = ::open((dir / piece).c_str(), O_WRONLY | O_CLOEXEC);
                 ASSERT_TRUE(ownFile >= 0 && lockOf(ownFile));
             }
-            std::vector<Fault> faults;
-            if (!unnamedFiles)
-                faults.push_back(Fault::NoUnnamedFiles);
+            std::vector<Fault> faults = faultsWhere(unnamedFiles);
             if (!c.locks)
                 faults.push_back(Fault::NoLocks);
-            EXPECT_EQ(runUnder(faults,
-                               [&] {
-                                   return writeTextFile(target, "new\r\n", Codec()) ==
-                                          WriteResult::Ok;
-                               }),
-                      0);
+            EXPECT_EQ(runUnder(faults, [&] { return saveNew(target); }), 0);
             EXPECT_EQ(bytes(target), "new\r\n");
             if (c.stays) {
                 EXPECT_EQ(namesIn(dir), (std::vector<std::string>{piece, "song.lrc"}));
@@ -603,16 +604,10 @@ TEST_F(EngineFiles, ASaveTakesTheNextHiddenNameWhereOneIsTaken) {
             if (c.folderAfter)
                 fs::create_directory(dir / pieceName("song.lrc", c.held, false));
             const std::vector<std::string> before = namesIn(dir);
-            const std::vector<Fault> faults =
-                unnamedFiles ? std::vector<Fault>{} : std::vector<Fault>{Fault::NoUnnamedFiles};
+            const std::vector<Fault> faults = faultsWhere(unnamedFiles);
             EXPECT_EQ(runUnder(faults, [&] { return canReplace(target); }), c.saves ? 0 : 1);
             EXPECT_EQ(namesIn(dir), before);
-            EXPECT_EQ(runUnder(faults,
-                               [&] {
-                                   return writeTextFile(target, "new\r\n", Codec()) ==
-                                          WriteResult::Ok;
-                               }),
-                      c.saves ? 0 : 1);
+            EXPECT_EQ(runUnder(faults, [&] { return saveNew(target); }), c.saves ? 0 : 1);
             EXPECT_EQ(bytes(target), c.saves ? "new\r\n" : "old\r\n");
             EXPECT_EQ(namesIn(dir), before);
         }
@@ -641,8 +636,7 @@ TEST_F(EngineFiles, ANameAsLongAsTheFilesystemTakesSaves) {
             fs::remove_all(dir);
             fs::create_directories(dir);
             const bool taken = longest < 0 || static_cast<long>(name.size()) <= longest;
-            const std::vector<Fault> faults =
-                unnamedFiles ? std::vector<Fault>{} : std::vector<Fault>{Fault::NoUnnamedFiles};
+            const std::vector<Fault> faults = faultsWhere(unnamedFiles);
             const auto save = [&](const char *text) {
                 return runUnder(faults, [&] {
                     return writeTextFile(dir / name, text, Codec()) == WriteResult::Ok;
