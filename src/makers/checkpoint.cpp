@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "common/same_file.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "makers/frm_srt_make_2.h"
 #include "makers/player_step.h"

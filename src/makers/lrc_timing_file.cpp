@@ -1,6 +1,7 @@
 #include "makers/lrc_timing_file.h"
 
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "common/output_file.h"
 #include "common/same_file.h"
-#include "engine/text.h"
+#include "engine/save.h"
 
 namespace sorvanta {
 

@@ -26,6 +26,7 @@
 #include "common/clock_text.h"
 #include "common/tag_expansion.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "fuzz/fuzz_files.h"
 #include "makers/checkpoint.h"

@@ -491,7 +491,9 @@ TEST_F(FrmSrtSyncTest, AnotherTargetIsCheckedAsNextChecksIt) {
               1);
     fs::permissions(movies / "locked", fs::perms::owner_all);
 
-    const std::string other = (movies / "other.srt").string();
+    // A name as long as the folder takes passes too: the save's hidden name beside it would be
+    // longer, and is shortened alike by the check and by the save.
+    const std::string other = (movies / (std::string(246, 'o') + ".srt")).string();
     app.expectSave(other);
     expectSaved(other);
     w.CmdFinish.click();
