@@ -187,6 +187,9 @@ void FormWindow::place() {
         owner = nullptr;
     QRect outer(QPoint(), size() + frame_);
     if (start == StartPosition::BesideOwner && owner) {
+        // Until this window is up, its frame is the one the window manager gave the owner.
+        if (!frame_.isEmpty() && owner->frameGeometry().size() != owner->size())
+            outer.setSize(size() + owner->frameGeometry().size() - owner->size());
         const QScreen *shown = owner->screen();
         const QRect free = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
         const BesidePlacement placement = besideOwner(owner->frameGeometry(), outer.size(), free);
