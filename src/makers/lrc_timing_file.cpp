@@ -22,7 +22,7 @@ bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedL
 namespace {
 
 // The whole number of a number line from 0 to `most`; nullopt for any other value, and for a line
-// that holds no number or more than one.
+// that holds anything but one number.
 std::optional<long> tagField(std::string_view line, double most) {
     const std::optional<double> value = workFileNumberValue(line);
     if (!value || !(*value >= 0 && *value <= most) || fix(*value) != *value)
