@@ -8,6 +8,7 @@
 
 #include "convert/conversion.h"
 #include "convert/frm_convert.h"
+#include "convert/target_types.h"
 #include "display/frm_lrc_show.h"
 #include "engine/engine.h"
 #include "lrctools/frm_lrc_divide.h"
@@ -77,7 +78,7 @@ std::string convertWithTypedOptions(TestApp &app) {
     typeOver(w.TxtLastline, "1.25");
     typeOver(w.TxtFrame, "24.6");
     std::string seen;
-    for (const int type : {2, 9, 11}) { // SRT, single-line SMI, SRT counted in frames
+    for (const int type : {TargetSrt, TargetSmiSingle, TargetSrtFrames}) {
         w.TxtIn.setText(lrc);
         w.LblType[type].click();
         const std::string target = app.path("target" + std::to_string(type));
@@ -104,7 +105,7 @@ std::string convertEveryFormat(TestApp &app) {
     std::sort(files.begin(), files.end());
     std::string seen;
     for (const fs::path &source : files)
-        for (int type = 0; type < 12; ++type) {
+        for (int type = 0; type < TargetTypeCount; ++type) {
             const std::string target = app.path("target");
             fs::remove(target);
             const ConversionResult result = convert(engine, source.string(), type, target);
