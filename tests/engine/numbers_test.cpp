@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/numbers.h"
+#include "support/scoped_locale.h"
 
 namespace sorvanta {
 namespace {
@@ -79,10 +81,14 @@ TEST(Numbers, NumericValueShiftedMovesThePointInTheDigits) {
 }
 
 TEST(Numbers, NumericValueIgnoresTheLocale) {
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const testing::ScopedLocale german(testing::kGermanLocale);
+    if (!german.switched())
+        GTEST_SKIP() << testing::kNoGermanLocale;
     EXPECT_EQ(numericValue("1.5"), 1.5);
+    EXPECT_EQ(numericValueShifted("1.005", 3), 1005);
     EXPECT_EQ(shortestText(1.5), "1.5");
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(shortestText(2.5e-7f), "2.5E-07");
+    EXPECT_EQ(workFileNumber(-0.25), "-0.25 ");
 }
 
 TEST(Numbers, RoundsTo16BitsWithTiesToEven) {
@@ -144,6 +150,24 @@ TEST(Numbers, ShortestText) {
     EXPECT_EQ(workFileNumber(90), " 90 ");
     EXPECT_EQ(workFileNumber(-0.5), "-0.5 ");
     EXPECT_EQ(workFileNumber(12.345), " 12.345 ");
+}
+
+// A number line reads back what workFileNumber wrote, and nothing that holds no number or more.
+TEST(Numbers, WorkFileNumberValue) {
+    for (double v : {0.0, 7.0, -120.0, 0.5, 0.00001, 1e15, -1e300, 2147483647.0})
+        EXPECT_EQ(workFileNumberValue(workFileNumber(v)), v) << v;
+    const struct {
+        const char *line;
+        std::optional<double> value;
+    } cases[] = {
+        {"\t12\t", 12}, {"+3", 3},    {".5", 0.5},          {"5.", 5},
+        {"1e3", 1000},  {"", {}},     {"  ", {}},           {"abc", {}},
+        {"5x", {}},     {"x5", {}},   {"1 2", {}},          {".", {}},
+        {"-", {}},      {"1e", {}},   {"1e+", {}},          {"--1", {}},
+        {"1.2.3", {}},  {"0x10", {}}, {"\xef\xbc\x95", {}}, // a full-width 5
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(workFileNumberValue(c.line), c.value) << '"' << c.line << '"';
 }
 
 } // namespace
