@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,8 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "makers/frm_lrc_make_1.h"
+#include "makers/frm_lrc_make_2.h"
 #include "platform/qt/media_player.h"
+#include "qt_bench_program.h"
 #include "support/gst_media.h"
+#include "support/qt_windows.h"
 
 namespace sorvanta {
 namespace {
@@ -278,6 +284,67 @@ void SlidesHidden(benchmark::State &state) {
     measureSlides(state, false);
 }
 BENCHMARK(SlidesHidden)->Iterations(1)->Unit(benchmark::kSecond);
+
+// LRC Maker Mode 2 with the 720p video, whose player shows no picture: a stretch of 1.5 s marked
+// with Line Start and Line End, then repeated for thirty seconds while the line would be typed. The
+// clock of the window is read every 5 ms: the longest time it stood still, and the time from one
+// repeat to the next.
+void DictationRepeatsAStretch(benchmark::State &state) {
+    if (media().video.empty())
+        return state.SkipWithError("gst-launch-1.0 could not make the video");
+    BenchProgram program;
+    auto &step1 = program.show<FrmLrcMake_1>();
+    step1.TxtFile.setText(media().video);
+    step1.CmdNext.click();
+    auto *step2 = program.find<FrmLrcMake_2>();
+    auto *window = QtBackend::windowOf(step2);
+    auto *clock = testing::widgetAs<QLabel>(step2->LblTime);
+    window->findChild<QToolButton *>()->click();
+    if (!runUntil([&] { return clock->text() >= "00:05.00"; }, 10000))
+        return state.SkipWithError("the clock did not reach 5 s");
+    step2->CmdStart.click();
+    runFor(1500);
+    step2->CmdEnd.click();
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        QElapsedTimer still;
+        still.start();
+        QElapsedTimer repeat;
+        repeat.start();
+        QString shown = clock->text();
+        double longest = 0;
+        std::vector<double> repeats;
+        while (since.elapsed() < 30000) {
+            runFor(5);
+            const QString now = clock->text();
+            if (now == shown)
+                continue;
+            longest = std::max(longest, static_cast<double>(still.nsecsElapsed()) / 1e6);
+            still.restart();
+            if (now < shown) {
+                repeats.push_back(static_cast<double>(repeat.nsecsElapsed()) / 1e6);
+                repeat.restart();
+            }
+            shown = now;
+        }
+        if (repeats.size() < 2)
+            return state.SkipWithError("the stretch was not repeated");
+        // The first repeat was timed from the start of the measure, not from a repeat.
+        repeats.erase(repeats.begin());
+        state.counters["longest_still_ms"] = longest;
+        std::sort(repeats.begin(), repeats.end());
+        state.counters["repeat_median_ms"] = repeats[repeats.size() / 2];
+        state.counters["repeat_max_ms"] = repeats.back();
+        // The stretch as marked, from the clock texts (minutes:seconds.hundredths).
+        const auto ms = [](const std::string &text) {
+            return std::stoi(text.substr(0, 2)) * 60000 + std::stoi(text.substr(3, 2)) * 1000 +
+                   std::stoi(text.substr(6, 2)) * 10;
+        };
+        state.counters["stretch_ms"] = ms(step2->TxtEnd.text()) - ms(step2->TxtStart.text());
+    }
+}
+BENCHMARK(DictationRepeatsAStretch)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A click on a button beside a 720p video that plays, every 100 ms: the time from the click until
 // the button has answered it.
