@@ -1,6 +1,7 @@
 // The player on the Qt backend, with real media made at start: what the first open of a file costs
-// (it loads libmpv), how soon playback moves on after a jump back while playing a song or a 720p
-// video (shown, and in a player that doesn't show), how quickly a window answers a click while
+// (it loads libmpv) and the next ones, how soon playback moves on after a jump back while playing a
+// song or a 720p video (shown, and in a player that doesn't show), how a video of slides opens and
+// plays on between its pictures, how quickly a window answers a click while
 // such a video plays, the processor that playing a song and a 720p video takes, and the memory of
 // a video window opened and closed four times. Off screen, the video is drawn by the software
 // renderer, as it is under an X server without a graphics card.
@@ -9,10 +10,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,8 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "makers/frm_lrc_make_1.h"
+#include "makers/frm_lrc_make_2.h"
 #include "platform/qt/media_player.h"
+#include "qt_bench_program.h"
 #include "support/gst_media.h"
+#include "support/qt_windows.h"
 
 namespace sorvanta {
 namespace {
@@ -85,10 +92,18 @@ public:
                            "x264enc speed-preset=superfast key-int-max=150 ! "
                            "matroskamux name=mux ! filesink location=@ " +
                                kSound);
+        // Slides: a picture every ten seconds for thirty seconds, under a tone.
+        slides = make("slides.webm", "videotestsrc num-buffers=3 pattern=smpte ! "
+                                     "video/x-raw,width=1280,height=720,framerate=1/10 ! "
+                                     "vp8enc deadline=1 ! webmmux name=mux ! filesink location=@ "
+                                     "audiotestsrc num-buffers=1300 samplesperbuffer=1024 ! "
+                                     "audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+                                     "vorbisenc ! mux.");
     }
     std::string song;
     std::string video;
     std::string h264;
+    std::string slides;
 
 private:
     static inline const QString kSound = "audiotestsrc num-buffers=870 samplesperbuffer=1024 ! "
@@ -197,6 +212,139 @@ void JumpInShownVideo720pH264(benchmark::State &state) {
     measureJumps(state, media().h264, true);
 }
 BENCHMARK(JumpInShownVideo720pH264)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Ten opens of the file in a player that has opened it once already (and loaded the library), each
+// timed until open returns: the window takes no clicks meanwhile.
+void measureOpens(benchmark::State &state, const std::string &file, bool shown) {
+    if (file.empty())
+        return state.SkipWithError("gst-launch-1.0 could not make the media");
+    PlayerWindow playing(file, shown);
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (int open = 0; open < 10; ++open) {
+            QElapsedTimer clock;
+            clock.start();
+            playing.player->open(file);
+            times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            runFor(300);
+        }
+    }
+    reportSpread(state, times);
+}
+
+void OpenAgainHiddenVideo720p(benchmark::State &state) {
+    measureOpens(state, media().video, false);
+}
+BENCHMARK(OpenAgainHiddenVideo720p)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void OpenAgainShownVideo720p(benchmark::State &state) {
+    measureOpens(state, media().video, true);
+}
+BENCHMARK(OpenAgainShownVideo720p)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Slides opened, then played for twelve seconds with a jump back to 3.5 s whenever 5 s is passed,
+// as a maker's repeat of a stretch does: how long open took and the longest time the position stood
+// still, read every 5 ms.
+void measureSlides(benchmark::State &state, bool shown) {
+    if (media().slides.empty())
+        return state.SkipWithError("gst-launch-1.0 could not make the slides");
+    PlayerWindow playing(media().song, shown);
+    QtMediaPlayer *player = playing.player;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        player->open(media().slides);
+        state.counters["open_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        double last = player->position();
+        QElapsedTimer still;
+        still.start();
+        double longest = 0;
+        clock.restart();
+        while (clock.elapsed() < 12000) {
+            runFor(5);
+            const double now = player->position();
+            if (now != last) {
+                longest = std::max(longest, static_cast<double>(still.nsecsElapsed()) / 1e6);
+                still.restart();
+                last = now;
+            }
+            if (now > 5.0)
+                player->setPosition(3.5);
+        }
+        state.counters["longest_still_ms"] = longest;
+    }
+}
+
+void SlidesShown(benchmark::State &state) {
+    measureSlides(state, true);
+}
+BENCHMARK(SlidesShown)->Iterations(1)->Unit(benchmark::kSecond);
+
+void SlidesHidden(benchmark::State &state) {
+    measureSlides(state, false);
+}
+BENCHMARK(SlidesHidden)->Iterations(1)->Unit(benchmark::kSecond);
+
+// LRC Maker Mode 2 with the 720p video, whose player shows no picture: a stretch of 1.5 s marked
+// with Line Start and Line End, then repeated for thirty seconds while the line would be typed. The
+// clock of the window is read every 5 ms: the longest time it stood still, and the time from one
+// repeat to the next.
+void DictationRepeatsAStretch(benchmark::State &state) {
+    if (media().video.empty())
+        return state.SkipWithError("gst-launch-1.0 could not make the video");
+    BenchProgram program;
+    auto &step1 = program.show<FrmLrcMake_1>();
+    step1.TxtFile.setText(media().video);
+    step1.CmdNext.click();
+    auto *step2 = program.find<FrmLrcMake_2>();
+    auto *window = QtBackend::windowOf(step2);
+    auto *clock = testing::widgetAs<QLabel>(step2->LblTime);
+    window->findChild<QToolButton *>()->click();
+    if (!runUntil([&] { return clock->text() >= "00:05.00"; }, 10000))
+        return state.SkipWithError("the clock did not reach 5 s");
+    step2->CmdStart.click();
+    runFor(1500);
+    step2->CmdEnd.click();
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        QElapsedTimer still;
+        still.start();
+        QElapsedTimer repeat;
+        repeat.start();
+        QString shown = clock->text();
+        double longest = 0;
+        std::vector<double> repeats;
+        while (since.elapsed() < 30000) {
+            runFor(5);
+            const QString now = clock->text();
+            if (now == shown)
+                continue;
+            longest = std::max(longest, static_cast<double>(still.nsecsElapsed()) / 1e6);
+            still.restart();
+            if (now < shown) {
+                repeats.push_back(static_cast<double>(repeat.nsecsElapsed()) / 1e6);
+                repeat.restart();
+            }
+            shown = now;
+        }
+        if (repeats.size() < 2)
+            return state.SkipWithError("the stretch was not repeated");
+        // The first repeat was timed from the start of the measure, not from a repeat.
+        repeats.erase(repeats.begin());
+        state.counters["longest_still_ms"] = longest;
+        std::sort(repeats.begin(), repeats.end());
+        state.counters["repeat_median_ms"] = repeats[repeats.size() / 2];
+        state.counters["repeat_max_ms"] = repeats.back();
+        // The stretch as marked, from the clock texts (minutes:seconds.hundredths).
+        const auto ms = [](const std::string &text) {
+            return std::stoi(text.substr(0, 2)) * 60000 + std::stoi(text.substr(3, 2)) * 1000 +
+                   std::stoi(text.substr(6, 2)) * 10;
+        };
+        state.counters["stretch_ms"] = ms(step2->TxtEnd.text()) - ms(step2->TxtStart.text());
+    }
+}
+BENCHMARK(DictationRepeatsAStretch)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A click on a button beside a 720p video that plays, every 100 ms: the time from the click until
 // the button has answered it.

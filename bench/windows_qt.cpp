@@ -1,11 +1,10 @@
 // Windows on the Qt backend, off screen: the start-up from the splash until the main window
 // shows, and a batch run of 1000 files through the batch window. The windows paint and let events
-// run as they do on a desktop; a message box is noted and answered at once instead of being shown.
+// run as they do on a desktop.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "convert/frm_batch_con.h"
-#include "platform/qt/qt_backend.h"
+#include "qt_bench_program.h"
 #include "shell/frm_main.h"
 #include "shell/frm_start.h"
 
@@ -23,25 +22,6 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program with its folder, the help file in it, in a temporary folder.
-class BenchProgram : public QtBackend, public App {
-public:
-    BenchProgram() : App(static_cast<Services &>(*this)) {
-        std::ofstream(folder() / "help.chm") << "help";
-    }
-    fs::path folder() const { return dir_.path().toStdString(); }
-    std::string programFolder() override { return folder().string(); }
-    Answer messageBox(Form *, const std::string &text, Icon, Buttons,
-                      const std::string &) override {
-        messages.push_back(text);
-        return Answer::Ok;
-    }
-    std::vector<std::string> messages;
-
-private:
-    QTemporaryDir dir_;
-};
 
 // Lets the events left run, deleted windows included, outside the timing.
 void settle() {

@@ -47,6 +47,32 @@ const QString &redVideoWithSound() {
     return path;
 }
 
+// Thirty seconds of slides, a picture every ten seconds, with a tone or without sound: made once
+// for the tests that play them; empty where they could not be made.
+const QString &slides(bool withSound) {
+    static QTemporaryDir dir;
+    static const QString made[2] = {
+        [] {
+            const QString path = dir.filePath("slides.webm");
+            return testing::makeMedia(path, "videotestsrc num-buffers=3 pattern=red ! "
+                                            "video/x-raw,width=320,height=240,framerate=1/10 ! "
+                                            "vp8enc deadline=1 ! webmmux ! filesink location=@")
+                       ? path
+                       : QString();
+        }(),
+        [] {
+            const QString path = dir.filePath("slides-with-sound.webm");
+            return testing::makeMedia(path, "videotestsrc num-buffers=3 pattern=red ! "
+                                            "video/x-raw,width=320,height=240,framerate=1/10 ! "
+                                            "vp8enc deadline=1 ! webmmux name=mux ! "
+                                            "filesink location=@ audiotestsrc num-buffers=1300 ! "
+                                            "audioconvert ! vorbisenc ! mux.")
+                       ? path
+                       : QString();
+        }()};
+    return made[withSound ? 1 : 0];
+}
+
 bool showsRed(QWidget *area) {
     const QImage shot = area->grab().toImage();
     const QColor c = shot.pixelColor(shot.width() / 2, shot.height() / 2);
@@ -376,6 +402,41 @@ TEST_F(MediaPlayerTest, ShownVideosClockHoldsAtTheTargetUntilTheCorePlaysOn) {
         }
         ASSERT_TRUE(waitFor([&] { return player_.position() > back + 0.2; }, 5000));
     }
+}
+
+// A video of slides plays as a film does, whether its picture shows or not: from its start, in
+// step with the wall clock between its pictures, and from the very place a jump goes to rather than
+// from the next picture, ten seconds on.
+TEST_F(MediaPlayerTest, VideoOfSlidesPlaysFromWhereItIsPutInRealTime) {
+    for (const bool withSound : {true, false})
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(withSound ? "with sound" : "without sound") +
+                         (shown ? ", shown" : ", hidden"));
+            if (slides(withSound).isEmpty()) {
+                ADD_FAILURE() << "could not make the video with gst-launch-1.0";
+                continue;
+            }
+            QtMediaPlayer player;
+            player.resize(320, 240);
+            player.setVisible(shown);
+            player.open(slides(withSound).toStdString());
+            ASSERT_TRUE(player.failure().empty());
+            EXPECT_LT(player.position(), 0.5);
+            QElapsedTimer clock;
+            clock.start();
+            runEvents(2000);
+            double played = static_cast<double>(clock.elapsed()) / 1000.0;
+            EXPECT_GT(player.position(), played - 0.7);
+            EXPECT_LT(player.position(), played + 0.5);
+
+            player.setPosition(13.5);
+            ASSERT_TRUE(waitFor([&] { return player.position() > 13.6; }, 5000));
+            clock.restart();
+            runEvents(1000);
+            played = static_cast<double>(clock.elapsed()) / 1000.0;
+            EXPECT_GT(player.position(), 13.6 + played - 0.7);
+            EXPECT_LT(player.position(), 13.6 + played + 0.5);
+        }
 }
 
 // Whatever sound output the machine has or lacks, opening and playing a file prints nothing on the

@@ -35,6 +35,14 @@ constexpr int kLoadLimitMs = 5000;
 constexpr double kLeadLimitSeconds = 1.0;
 // How often the bar under the video shows the position.
 constexpr int kBarIntervalMs = 200;
+// Where the clock holds until the core has answered a reading asked once its events are in.
+constexpr std::uint64_t kAskAfterEvents = ~std::uint64_t{0};
+// A video whose pictures come fewer than this many times a second (slides, or a song under a few
+// pictures) has each picture repeated at a film's rate, kFillSparsePictures. Left as they are, the
+// core would start playback only once the second picture is due and land every seek on the first
+// picture after its target, seconds late, and its reading would move only when a picture shows.
+constexpr double kSparseFrameRate = 5.0;
+constexpr const char *kFillSparsePictures = "fps=25";
 // The lowest area above the bar that shows a picture: a player sized for its bar alone leaves a
 // strip of a few pixels, which shows nothing one could watch.
 constexpr int kLowestPicture = 16;
@@ -76,6 +84,22 @@ constexpr std::pair<const char *, const char *> kCoreOptions[] = {
     {"ytdl", "no"},
     {"input-default-bindings", "no"},
     {"vo", "libmpv"},
+};
+
+// What the core tells of its own accord, by the number its change events carry.
+enum Observed : std::uint64_t { kTimePos = 1, kDuration, kEndReached, kSoundTrack, kPictureTrack };
+struct Observation {
+    Observed what;
+    const char *name;
+    mpv_format format;
+};
+constexpr Observation kObserved[] = {
+    {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
+    {kDuration, "duration", MPV_FORMAT_DOUBLE},
+    {kEndReached, "eof-reached", MPV_FORMAT_FLAG},
+    // The tracks it plays: one it could not decode isn't one.
+    {kSoundTrack, "current-tracks/audio/id", MPV_FORMAT_INT64},
+    {kPictureTrack, "current-tracks/video/id", MPV_FORMAT_INT64},
 };
 
 } // namespace
@@ -120,9 +144,9 @@ QtMediaPlayer::QtMediaPlayer(QWidget *parent)
         if (!core_)
             return;
         videoAttached_ = true;
-        mpv_->set_property_string(core_, "vo", "libmpv");
+        setCoreText("vo", "libmpv");
         const char *reload[] = {"video-reload", nullptr};
-        mpv_->command(core_, reload);
+        mpv_->command_async(core_, ++requests_, reload);
     };
     barClock_->setInterval(kBarIntervalMs);
     connect(barClock_, &QTimer::timeout, this, &QtMediaPlayer::showState);
@@ -153,10 +177,14 @@ void QtMediaPlayer::makeCore() {
         core_ = nullptr;
         return;
     }
-    mpv_->observe_property(core_, 0, "eof-reached", MPV_FORMAT_FLAG);
+    for (const auto &[what, name, format] : kObserved)
+        mpv_->observe_property(core_, what, name, format);
+    // Each file stops once its tracks are known, before their decoders start.
+    mpv_->hook_add(core_, 0, "on_preloaded", 0);
     mpv_->set_wakeup_callback(core_, &QtMediaPlayer::wakeUp, this);
     videoAttached_ = false;
     videoTrackOn_ = true;
+    told_ = Told{};
     barClock_->start();
 }
 
@@ -192,18 +220,23 @@ void QtMediaPlayer::takeEvents(double waitSeconds) {
     while (core_) {
         const mpv_event *event = mpv_->wait_event(core_, waitSeconds);
         if (event->event_id == MPV_EVENT_NONE)
-            return;
+            break;
         waitSeconds = 0;
         handle(*event);
     }
+    // Asked once every reading the core took before is in: those come last among its events.
+    if (core_ && playback_.baseline == kAskAfterEvents)
+        askBaseline();
 }
 
 void QtMediaPlayer::handle(const mpv_event &event) {
     switch (event.event_id) {
+    case MPV_EVENT_HOOK:
+        prepareTracks();
+        mpv_->hook_continue(core_, static_cast<const mpv_event_hook *>(event.data)->id);
+        break;
     case MPV_EVENT_FILE_LOADED:
         playback_.loaded = true;
-        fileHasSound_ = hasTrack("audio");
-        chooseVideoTrack();
         if (playback_.held)
             seek(*playback_.held);
         showState();
@@ -223,33 +256,132 @@ void QtMediaPlayer::handle(const mpv_event &event) {
     }
     case MPV_EVENT_COMMAND_REPLY:
         // The core has taken the last seek: a restart from now on is that seek's.
-        if (event.reply_userdata == seeks_)
+        if (event.reply_userdata == playback_.seekRequest)
             playback_.seekTaken = true;
+        else if (event.reply_userdata == loading_)
+            takeLoaded(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (playback_.loaded)
             playback_.started = true;
-        // The seek is done: the clock holds at its target until the core's reading moves on.
+        // The seek is done: the clock holds at its target until the core's reading moves on from
+        // where it now stands.
         if (playback_.seeking && playback_.seekTaken) {
             playback_.seeking = false;
             playback_.moving = false;
-            playback_.lastReading = reading();
+            playback_.baseline = kAskAfterEvents;
         }
         break;
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const auto &property = *static_cast<const mpv_event_property *>(event.data);
-        if (property.format == MPV_FORMAT_FLAG && *static_cast<const int *>(property.data) &&
-            std::string_view(property.name) == "eof-reached") {
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        takeAnswer(event);
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        takeChange(event.reply_userdata, *static_cast<const mpv_event_property *>(event.data));
+        break;
+    default:
+        break;
+    }
+}
+
+void QtMediaPlayer::takeLoaded(const mpv_event &event) {
+    loading_ = 0;
+    if (event.error < 0) {
+        fail("cannot open " + url_);
+        return;
+    }
+    // The entry of the core's playlist that is this control's file.
+    const mpv_node &result = static_cast<const mpv_event_command *>(event.data)->result;
+    if (result.format != MPV_FORMAT_NODE_MAP)
+        return;
+    const mpv_node_list &fields = *result.u.list;
+    for (int i = 0; i < fields.num; ++i)
+        if (std::string_view(fields.keys[i]) == "playlist_entry_id" &&
+            fields.values[i].format == MPV_FORMAT_INT64)
+            entry_ = fields.values[i].u.int64;
+}
+
+void QtMediaPlayer::takeChange(std::uint64_t what, const mpv_event_property &property) {
+    const bool known = property.format != MPV_FORMAT_NONE;
+    switch (what) {
+    case kTimePos:
+        takeReading(known ? std::optional(*static_cast<const double *>(property.data))
+                          : std::nullopt);
+        break;
+    case kDuration:
+        told_.duration = known ? *static_cast<const double *>(property.data) : 0.0;
+        break;
+    case kEndReached:
+        if (known && *static_cast<const int *>(property.data)) {
             playback_.ended = true;
             // While open waits, the end means that nothing of the file plays.
             if (!opening_)
                 reachedEnd();
         }
         break;
-    }
+    case kSoundTrack:
+        told_.sound = known;
+        // A sound track the core could not decode isn't one: the picture is all there is to
+        // time by.
+        if (playback_.loaded && fileHasSound_ && !known) {
+            fileHasSound_ = false;
+            chooseVideoTrack();
+        }
+        break;
+    case kPictureTrack:
+        told_.picture = known;
+        break;
     default:
         break;
     }
+}
+
+void QtMediaPlayer::takeReading(std::optional<double> seconds) {
+    // Through a sound server the core reads a little below 0 until the first sound is heard.
+    reading_ = Reading{seconds.has_value(), std::max(seconds.value_or(0.0), 0.0), Clock::now()};
+}
+
+void QtMediaPlayer::askBaseline() {
+    // A question asked before has its answer from before the core stood still.
+    asked_ = 0;
+    playback_.baseline = ++requests_;
+    mpv_->get_property_async(core_, playback_.baseline, "time-pos", MPV_FORMAT_DOUBLE);
+}
+
+void QtMediaPlayer::askReading() const {
+    if (asked_)
+        return;
+    asked_ = ++requests_;
+    mpv_->get_property_async(core_, asked_, "time-pos", MPV_FORMAT_DOUBLE);
+}
+
+void QtMediaPlayer::takeAnswer(const mpv_event &event) {
+    const bool baseline = event.reply_userdata == playback_.baseline;
+    if (!baseline && event.reply_userdata != asked_)
+        return;
+    asked_ = 0;
+    const auto &property = *static_cast<const mpv_event_property *>(event.data);
+    if (event.error >= 0 && property.format == MPV_FORMAT_DOUBLE)
+        takeReading(*static_cast<const double *>(property.data));
+    if (baseline) {
+        playback_.baseline = 0;
+        playback_.lastReading = reading();
+    }
+}
+
+void QtMediaPlayer::holdUntilCoreMoves() {
+    playback_.moving = false;
+    askBaseline();
+}
+
+bool QtMediaPlayer::coreMovedOn() const {
+    if (playback_.baseline != 0)
+        return false;
+    if (reading_.known && reading_.seconds != playback_.lastReading)
+        return true;
+    // The core tells its reading as it plays a new frame or block of sound; asked, it answers with
+    // where it is heard and seen to the moment, so that the clock goes on as soon as the core does.
+    askReading();
+    return false;
 }
 
 bool QtMediaPlayer::waitUntilPlayable() {
@@ -268,13 +400,14 @@ bool QtMediaPlayer::waitUntilPlayable() {
         }
         return true;
     };
-    // Until the core has made ready what it plays first.
+    // Until the core has made ready what it plays first, and has told which tracks it plays.
     if (!waitWhile([&] { return !playback_.started && !playback_.ended; }, kLoadLimitMs))
         return false;
+    takeEvents();
     // A file that is still loading when the wait ends plays once it has loaded, as before.
     if (!playback_.loaded || !playable())
         return true;
-    if (!hasTrack("audio") && !hasTrack("video")) {
+    if (!told_.sound && !told_.picture) {
         fail("neither sound nor picture in this file");
         return true;
     }
@@ -283,39 +416,66 @@ bool QtMediaPlayer::waitUntilPlayable() {
     // takes, as the caller may want silence.
     setCoreFlag("mute", true);
     setCoreFlag("pause", false);
-    const double from = reading();
-    const bool waited =
-        waitWhile([&] { return !playback_.ended && reading() == from; }, kLoadLimitMs);
+    holdUntilCoreMoves();
+    const bool waited = waitWhile([&] { return !playback_.ended && !coreMovedOn(); }, kLoadLimitMs);
     if (!self)
         return false;
     if (core_)
         setCoreFlag("mute", false);
     if (!waited)
         return false;
-    if (playback_.ended || coreFlag("eof-reached"))
+    if (playback_.ended)
         fail("nothing in this file plays");
     return true;
 }
 
 void QtMediaPlayer::setCoreFlag(const char *name, bool value) {
     int flag = value ? 1 : 0;
-    mpv_->set_property(core_, name, MPV_FORMAT_FLAG, &flag);
+    mpv_->set_property_async(core_, ++requests_, name, MPV_FORMAT_FLAG, &flag);
 }
 
-bool QtMediaPlayer::coreFlag(const char *name) const {
+void QtMediaPlayer::setCoreText(const char *name, const char *value) {
+    mpv_->set_property_async(core_, ++requests_, name, MPV_FORMAT_STRING, &value);
+}
+
+bool QtMediaPlayer::coreFlag(const std::string &name) const {
     int flag = 0;
-    return core_ && mpv_->get_property(core_, name, MPV_FORMAT_FLAG, &flag) >= 0 && flag;
+    return mpv_->get_property(core_, name.c_str(), MPV_FORMAT_FLAG, &flag) >= 0 && flag;
 }
 
-bool QtMediaPlayer::hasTrack(const char *type) const {
-    // The track the core plays of that kind; a track it could not decode isn't one.
-    const std::string name = std::string("current-tracks/") + type + "/id";
-    std::int64_t id = 0;
-    return core_ && mpv_->get_property(core_, name.c_str(), MPV_FORMAT_INT64, &id) >= 0;
+std::string QtMediaPlayer::coreText(const std::string &name) const {
+    char *text = nullptr;
+    if (mpv_->get_property(core_, name.c_str(), MPV_FORMAT_STRING, &text) < 0 || !text)
+        return {};
+    std::string copy(text);
+    mpv_->free(text);
+    return copy;
+}
+
+void QtMediaPlayer::prepareTracks() {
+    // The core waits for this, so it answers at once. A picture that doesn't show is never decoded
+    // where the file has sound, not even while the file loads: starting a 720p video's decoder and
+    // output took an open up to half a second.
+    std::int64_t count = 0;
+    mpv_->get_property(core_, "track-list/count", MPV_FORMAT_INT64, &count);
+    bool sound = false;
+    double frameRate = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string track = "track-list/" + std::to_string(i) + "/";
+        const std::string type = coreText(track + "type");
+        sound = sound || type == "audio";
+        // The picture of a song's cover is shown once, not played.
+        if (type == "video" && frameRate == 0 && !coreFlag(track + "albumart"))
+            mpv_->get_property(core_, (track + "demux-fps").c_str(), MPV_FORMAT_DOUBLE, &frameRate);
+    }
+    fileHasSound_ = sound;
+    chooseVideoTrack();
+    const bool sparse = frameRate > 0 && frameRate < kSparseFrameRate;
+    setCoreText("vf", sparse ? kFillSparsePictures : "");
 }
 
 bool QtMediaPlayer::decodesVideo() const {
-    return playable() && hasTrack("video");
+    return playable() && told_.picture;
 }
 
 void QtMediaPlayer::fitVideoArea() {
@@ -335,7 +495,7 @@ void QtMediaPlayer::chooseVideoTrack() {
     if (on == videoTrackOn_)
         return;
     videoTrackOn_ = on;
-    mpv_->set_property_string(core_, "vid", on ? "auto" : "no");
+    setCoreText("vid", on ? "auto" : "no");
 }
 
 // The operations
@@ -345,6 +505,10 @@ void QtMediaPlayer::open(const std::string &url) {
     failure_.clear();
     ++opens_;
     playback_ = Playback{};
+    // What the core read of the file before is no reading of this one.
+    reading_ = Reading{};
+    asked_ = 0;
+    entry_ = 0;
     opening_ = true;
     if (!load(url))
         return;
@@ -372,25 +536,19 @@ bool QtMediaPlayer::load(const std::string &url) {
     // The view can draw once it has shown; until then the core plays the file without a picture.
     if (!videoAttached_) {
         videoAttached_ = video_->attach(*mpv_, core_);
-        mpv_->set_property_string(core_, "vo", videoAttached_ ? "libmpv" : "null");
+        setCoreText("vo", videoAttached_ ? "libmpv" : "null");
     }
-    // Until the file has shown that it has sound, its picture counts: a video without sound whose
-    // picture is off from the start has nothing to play, and the core ends it at once.
-    fileHasSound_ = false;
-    chooseVideoTrack();
     // Loaded paused: open plays it, muted, only to see that it plays, and it plays on once open
     // returns.
     setPaused(true);
     // An absolute path, so that no part of a file's name is taken for a protocol or an option.
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     const char *command[] = {"loadfile", path.constData(), "replace", nullptr};
-    if (mpv_->command(core_, command) < 0) {
+    loading_ = ++requests_;
+    if (mpv_->command_async(core_, loading_, command) < 0) {
         fail("cannot open " + url);
         return true;
     }
-    std::int64_t entry = 0;
-    mpv_->get_property(core_, "playlist/0/id", MPV_FORMAT_INT64, &entry);
-    entry_ = entry;
     if (!waitUntilPlayable())
         return false;
     if (playable())
@@ -446,13 +604,11 @@ void QtMediaPlayer::setPaused(bool paused) {
         return;
     if (!paused) {
         // Playing on from where the clock stood, which it holds until the core's reading moves.
-        const double core = reading();
-        playback_.anchor = playback_.held.value_or(core);
+        playback_.anchor = playback_.held.value_or(reading());
         playback_.anchoredAt = Clock::now();
-        playback_.lastReading = core;
-        playback_.moving = false;
         playback_.held.reset();
         playback_.jumped = true;
+        holdUntilCoreMoves();
     }
     playback_.paused = paused;
 }
@@ -483,17 +639,15 @@ void QtMediaPlayer::seek(double seconds) {
     // seeks before this one, so that the restart after it is this seek's.
     playback_.seeking = true;
     playback_.seekTaken = false;
+    playback_.seekRequest = ++requests_;
     const QByteArray at = QByteArray::number(seconds, 'f', 6);
     const char *command[] = {"seek", at.constData(), "absolute+exact", nullptr};
-    if (mpv_->command_async(core_, ++seeks_, command) < 0)
+    if (mpv_->command_async(core_, playback_.seekRequest, command) < 0)
         playback_.seeking = false;
 }
 
 double QtMediaPlayer::reading() const {
-    double seconds = 0;
-    if (!core_ || mpv_->get_property(core_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return playback_.anchor;
-    return seconds;
+    return reading_.known ? reading_.seconds : playback_.anchor;
 }
 
 double QtMediaPlayer::corePosition() const {
@@ -513,15 +667,12 @@ double QtMediaPlayer::position() const {
         return p.held ? *p.held : reading();
     const Clock::time_point now = Clock::now();
     // While a seek goes on the clock holds at its target, and after it, or after a pause, until the
-    // core plays again: its reading moves.
-    if (!p.seeking) {
-        const double core = reading();
-        if (core != p.lastReading) {
-            p.lastReading = core;
-            p.anchor = core;
-            p.anchoredAt = now;
-            p.moving = true;
-        }
+    // core plays again: its reading moves. It runs on from the reading as of when it came.
+    if (!p.seeking && coreMovedOn()) {
+        p.lastReading = reading_.seconds;
+        p.anchor = reading_.seconds;
+        p.anchoredAt = reading_.at;
+        p.moving = true;
     }
     if (!p.moving)
         p.anchoredAt = now;
@@ -538,10 +689,7 @@ double QtMediaPlayer::position() const {
 }
 
 double QtMediaPlayer::duration() const {
-    double seconds = 0;
-    if (!playable() || mpv_->get_property(core_, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return 0.0;
-    return seconds;
+    return playable() ? told_.duration : 0.0;
 }
 
 void QtMediaPlayer::setRate(double rate) {
@@ -553,7 +701,7 @@ void QtMediaPlayer::setRate(double rate) {
     }
     rate_ = rate;
     if (core_)
-        mpv_->set_property(core_, "speed", MPV_FORMAT_DOUBLE, &rate);
+        mpv_->set_property_async(core_, ++requests_, "speed", MPV_FORMAT_DOUBLE, &rate);
 }
 
 void QtMediaPlayer::fail(const std::string &message) {
@@ -563,7 +711,7 @@ void QtMediaPlayer::fail(const std::string &message) {
     // Nothing of a failed file plays on.
     if (core_) {
         const char *command[] = {"stop", nullptr};
-        mpv_->command(core_, command);
+        mpv_->command_async(core_, ++requests_, command);
     }
     showState();
 }

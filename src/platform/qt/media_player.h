@@ -17,6 +17,7 @@ class QSlider;
 class QTimer;
 class QToolButton;
 struct mpv_event;
+struct mpv_event_property;
 struct mpv_handle;
 
 namespace sorvanta {
@@ -28,7 +29,9 @@ class VideoView;
 // One mpv core per control, made by the first open and ended by release, so that a window that
 // closes gives its memory back. Open returns once the file plays or has failed; a file that can't
 // be played makes play, pause and seeks throw MediaError from then on. A player that doesn't show
-// plays its file's sound without decoding the picture.
+// plays its file's sound without decoding the picture. The window's thread draws the video, which
+// the core may be waiting for, so it never waits for the core: it asks without waiting and takes
+// what the core tells among its events.
 class QtMediaPlayer : public QWidget, public MediaEngine {
     Q_OBJECT
 public:
@@ -86,9 +89,14 @@ private:
         // The core reached the end.
         bool ended = false;
         bool paused = true;
-        // A seek the core has not finished yet; taken once the core has answered its command.
+        // A seek the core has not finished yet, by the number of its request; taken once the core
+        // has answered it.
         bool seeking = false;
         bool seekTaken = false;
+        std::uint64_t seekRequest = 0;
+        // The reading asked for once the core stood still (a seek done, playback going on), whose
+        // answer the clock holds at until the core moves on; 0 once it came.
+        std::uint64_t baseline = 0;
         // Playing, the core's reading has moved since it last (re)started.
         bool moving = false;
         // Where a pause or a seek holds the clock until playback goes on.
@@ -102,6 +110,21 @@ private:
         bool jumped = true;
     };
 
+    // The core's last reading of where it plays, and when it came. The window's thread never waits
+    // for the core: it draws the video, which the core may be waiting for.
+    struct Reading {
+        bool known = false;
+        double seconds = 0;
+        Clock::time_point at;
+    };
+
+    // What the core has told of the file as it changed.
+    struct Told {
+        double duration = 0;
+        bool sound = false;
+        bool picture = false;
+    };
+
     // False when the player went, or another file took this one's place, while it loaded.
     bool load(const std::string &url);
     void makeCore();
@@ -110,11 +133,27 @@ private:
     // Handles the core's events; waits up to the given seconds for the first one.
     void takeEvents(double waitSeconds = 0);
     void handle(const mpv_event &event);
+    void takeLoaded(const mpv_event &event);
+    void takeChange(std::uint64_t what, const mpv_event_property &property);
+    void takeReading(std::optional<double> seconds);
+    // Asks where the core stands now, the reading that the clock holds at until the core moves on.
+    void askBaseline();
+    // Asks where the core is now, unless a question is on its way.
+    void askReading() const;
+    void takeAnswer(const mpv_event &event);
+    void holdUntilCoreMoves();
+    bool coreMovedOn() const;
     // Waits until the file plays, or fails it where it can't: where it holds nothing that plays.
     bool waitUntilPlayable();
-    bool hasTrack(const char *type) const;
+    // Asked without waiting for the core.
     void setCoreFlag(const char *name, bool value);
-    bool coreFlag(const char *name) const;
+    void setCoreText(const char *name, const char *value);
+    // Only while the core waits for this control, as in its hook.
+    bool coreFlag(const std::string &name) const;
+    std::string coreText(const std::string &name) const;
+    // Once the file's tracks are known and before they are decoded: whether its picture is
+    // decoded, and how.
+    void prepareTracks();
     // The video area shows where the player leaves room for a picture above its bar.
     void fitVideoArea();
     // The picture is decoded where it shows, and where the file has no sound to time by.
@@ -141,12 +180,19 @@ private:
     bool videoAttached_ = false;
     bool videoTrackOn_ = true;
     bool fileHasSound_ = false;
-    // The number of the last seek command, which its answer carries.
-    std::uint64_t seeks_ = 0;
+    // Numbers the requests to the core, whose answers carry them.
+    mutable std::uint64_t requests_ = 0;
+    // The loading of the file, until the core has answered it.
+    std::uint64_t loading_ = 0;
+    Reading reading_;
+    // The question of where the core is that is on its way; 0 for none.
+    mutable std::uint64_t asked_ = 0;
+    Told told_;
     std::atomic<bool> wakeUpPending_{false};
     std::string url_;
     std::string failure_;
-    // Which of the core's playlist entries is this control's file; 0 until the core starts it.
+    // Which of the core's playlist entries is this control's file; 0 until the core has taken the
+    // loading.
     long long entry_ = 0;
     // Counts the files opened, so that a wait for one file ends when another takes its place.
     unsigned opens_ = 0;

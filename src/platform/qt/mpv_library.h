@@ -18,11 +18,13 @@ namespace sorvanta {
     X(set_wakeup_callback)                                                                         \
     X(wait_event)                                                                                  \
     X(error_string)                                                                                \
-    X(command)                                                                                     \
     X(command_async)                                                                               \
     X(get_property)                                                                                \
-    X(set_property)                                                                                \
-    X(set_property_string)                                                                         \
+    X(get_property_async)                                                                          \
+    X(set_property_async)                                                                          \
+    X(hook_add)                                                                                    \
+    X(hook_continue)                                                                               \
+    X(free)                                                                                        \
     X(render_context_create)                                                                       \
     X(render_context_set_update_callback)                                                          \
     X(render_context_update)                                                                       \
