@@ -290,6 +290,17 @@ TEST_F(QtBackendTest, FileDialogsOpenWhereTheirFileIs) {
     }
     EXPECT_EQ(openedIn([&] { backend.folderDialog(nullptr, "Folder", out.toStdString()); }), out);
 
+    // A name whose own folder is gone is offered in the folder that the dialog opens in.
+    whenDialogShows([&](QWidget *shown) {
+        auto *files = qobject_cast<QFileDialog *>(shown);
+        ASSERT_NE(files, nullptr);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    FileDialog moved;
+    moved.fileName = (dir.filePath("gone") + "/new.srt").toStdString();
+    moved.initialDir = out.toStdString();
+    EXPECT_EQ(backend.saveDialog(nullptr, moved), (out + "/new.srt").toStdString());
+
     // Once a file was chosen, a dialog with nothing to go by opens where that was.
     whenDialogShows([&](QWidget *shown) {
         auto *files = qobject_cast<QFileDialog *>(shown);

@@ -106,8 +106,12 @@ QStringList chooseFiles(QWidget *parent, const FileDialog &dialog, QFileDialog::
         files.selectNameFilter(list.value(dialog.filterIndex - 1, list.front()));
     }
     files.setDirectory(folder);
+    // A name whose own folder is gone goes without it: the dialog shows another folder, and would
+    // take the folder part as a path inside that one.
     if (!dialog.fileName.empty())
-        files.selectFile(qt(dialog.fileName));
+        files.selectFile(folderOf(dialog.fileName).isEmpty()
+                             ? QFileInfo(qt(dialog.fileName)).fileName()
+                             : qt(dialog.fileName));
     if (files.exec() != QDialog::Accepted)
         return {};
     return files.selectedFiles();
