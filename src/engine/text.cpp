@@ -44,6 +44,15 @@ std::ostream &operator<<(std::ostream &out, const SharedText &text) {
     return out << text.str();
 }
 
+SharedText SharedRewrite::operator()(const SharedText &text) {
+    const auto [at, first] = done_.try_emplace(&text.str());
+    if (first) {
+        SharedText rewritten(rule_(text.str()));
+        at->second = {text, rewritten.str() == text.str() ? text : std::move(rewritten)};
+    }
+    return at->second.second;
+}
+
 std::size_t charBytes(std::string_view s, std::size_t at) {
     const auto byte = [&](std::size_t i) -> unsigned char {
         return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0;

@@ -79,6 +79,30 @@ TEST(Text, ReplacesMarkersFromTheLeft) {
     EXPECT_FALSE(isBlank(" \t"));
 }
 
+// A rewrite meets each shared text once, its holders share the result, and a text that the rule
+// leaves as it was stays the very text it was.
+TEST(SharedText, ARewriteMakesOneTextForTheHoldersOfOne) {
+    std::vector<std::string> met;
+    SharedRewrite upper([&](const std::string &text) {
+        met.push_back(text);
+        std::string out = text;
+        for (char &c : out)
+            c = c == 'a' ? 'A' : c;
+        return out;
+    });
+    const SharedText line = "a line";
+    const SharedText sameLine = line;
+    const SharedText equalLine = "a line";
+    const SharedText unchanged = "none";
+    const SharedText rewritten = upper(line);
+    EXPECT_EQ(rewritten, "A line");
+    EXPECT_EQ(&upper(sameLine).str(), &rewritten.str());
+    EXPECT_EQ(upper(equalLine), "A line");
+    EXPECT_EQ(&upper(unchanged).str(), &unchanged.str());
+    EXPECT_EQ(upper(SharedText()), "");
+    EXPECT_EQ(met, (std::vector<std::string>{"a line", "a line", "none", ""}));
+}
+
 std::vector<std::string> lines(std::string text, LineEnds ends) {
     LineReader in(std::move(text), ends);
     std::vector<std::string> out;
