@@ -262,7 +262,8 @@ public:
     WriteResult finish();
 
 private:
-    // Passes what was gathered on to the file once it is large enough.
+    // Passes what was gathered on to the file once it is large enough, up to the last whole
+    // character.
     void spill();
 
     std::string out_;
