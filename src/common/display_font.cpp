@@ -5,7 +5,10 @@ namespace sorvanta {
 void chooseDisplayFont(Form &window, FontDialog &dialog, const Label &current,
                        std::initializer_list<Label *> lines) {
     dialog.effects = true;
-    dialog.font = {.name = current.font().name, .size = current.font().size};
+    dialog.font.name = current.font().name;
+    dialog.font.size = current.font().size;
+    dialog.font.underline = false;
+    dialog.font.strikethrough = false;
     const std::optional<Font> chosen = window.chooseFont(dialog);
     if (!chosen)
         return;

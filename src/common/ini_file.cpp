@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "platform/services.h"
 

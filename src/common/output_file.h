@@ -5,6 +5,10 @@
 
 namespace sorvanta {
 
+// What a window says when its output cannot be written where the user named it.
+inline constexpr const char *UnwritableTargetMessage =
+    "The folder of the target is unwritable, please select another location";
+
 // Whether a window may write its output there: a regular file, a link to one, or a name that names
 // nothing yet. A FIFO, a device or a folder is none: opening it could wait for a reader that never
 // comes, or write where no file is.

@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "engine/three_pass_sort.h"
 #include "platform/services.h"

@@ -6,6 +6,7 @@
 #include "convert/conversion.h"
 #include "convert/conversion_options.h"
 #include "convert/output_names.h"
+#include "engine/save.h"
 #include "engine/text.h"
 
 #include <cmath>

@@ -177,7 +177,7 @@ void FrmSmiSettings::pickFont() {
     preset.italic = numericValue(LblItalic.text()) == 1;
     dlgCommonDialog.font = preset;
     // Cancel keeps the preset, which goes back into the labels as it came.
-    dlgCommonDialog.font = chooseFont(dlgCommonDialog).value_or(preset);
+    chooseFont(dlgCommonDialog);
     const Font &chosen = dlgCommonDialog.font;
     LblFontname.setText(chosen.name);
     LblFontsize.setText(shortestText(single(chosen.size)));

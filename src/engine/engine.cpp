@@ -6,6 +6,7 @@
 
 #include "engine/formats.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 
 namespace sorvanta {
 

@@ -203,4 +203,40 @@ std::string workFileNumber(double v) {
     return (v < 0 ? "-" : " ") + shortestText(std::fabs(v)) + " ";
 }
 
+std::optional<double> workFileNumberValue(std::string_view line) {
+    std::size_t at = 0;
+    std::size_t end = line.size();
+    while (at < end && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+        --end;
+    const std::string_view number = line.substr(at, end - at);
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < number.size() && digit(number[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+        ++i;
+    std::size_t count = digits();
+    if (i < number.size() && number[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0)
+        return std::nullopt;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != number.size())
+        return std::nullopt;
+    return numericValue(number);
+}
+
 } // namespace sorvanta

@@ -97,5 +97,9 @@ std::string shortestText(float v);
 // A number on a line of its own in a work file: a blank (a minus sign when negative), the shortest
 // decimal text of its magnitude and a blank.
 std::string workFileNumber(double v);
+// The number of a line that holds one number alone, as workFileNumber writes it: blanks and tabs
+// around it, an optional sign, digits with an optional point, an optional exponent. nullopt for a
+// line that holds anything else, or nothing.
+std::optional<double> workFileNumberValue(std::string_view line);
 
 } // namespace sorvanta

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 
 namespace sorvanta {
 namespace {

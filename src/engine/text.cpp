@@ -1,19 +1,16 @@
 #include "engine/text.h"
 
 #include "engine/numbers.h"
+#include "engine/save.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <clocale>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
-#include <limits>
 #include <locale.h>
 #include <ostream>
 #include <sys/stat.h>
@@ -443,7 +440,8 @@ int openRegularFile(const std::filesystem::path &path, struct stat &st) {
     return fd;
 }
 
-// The UTF-16 form that a file's byte-order mark announces.
+} // namespace
+
 Utf16 utf16Mark(std::string_view start) {
     if (start.starts_with("\xFF\xFE"))
         return Utf16::LittleEndian;
@@ -451,6 +449,8 @@ Utf16 utf16Mark(std::string_view start) {
         return Utf16::BigEndian;
     return Utf16::None;
 }
+
+namespace {
 
 void appendCodePoint(std::string &out, unsigned c) {
     if (c < 0x80) {
@@ -616,225 +616,6 @@ bool TextFileLines::more(std::string &text) {
         }
     }
     return text.size() > before;
-}
-
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The file a path names once every link on the way is followed, also when it names a file not
-// there yet; nullopt for a loop of links or one that cannot be read.
-std::optional<std::filesystem::path> followLinks(std::filesystem::path path) {
-    constexpr int MostLinks = 40; // as many as the system follows itself
-    for (int followed = 0; followed <= MostLinks; ++followed) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::error_code error;
-        const std::filesystem::path to = std::filesystem::read_symlink(path, error);
-        if (error)
-            return std::nullopt;
-        path = to.is_absolute() ? to : path.parent_path() / to;
-    }
-    return std::nullopt;
-}
-
-std::filesystem::path folderOf(const std::filesystem::path &target) {
-    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-}
-
-// The hidden pieces of a target are named this, then the writer's process id, "-" and a serial.
-std::string piecePrefix(const std::filesystem::path &target) {
-    return "." + target.filename().string() + ".part";
-}
-
-// A hidden name beside the target that no other write of this program uses.
-std::filesystem::path temporaryName(const std::filesystem::path &target) {
-    static std::atomic<unsigned> serial{0};
-    std::filesystem::path temp = target;
-    temp.replace_filename(piecePrefix(target) + std::to_string(::getpid()) + "-" +
-                          std::to_string(serial++));
-    return temp;
-}
-
-// The process that made a hidden piece of the target, read from the piece's name; nullopt when the
-// name is no piece of it.
-std::optional<pid_t> pieceWriter(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix))
-        return std::nullopt;
-    name.remove_prefix(prefix.size());
-    const std::size_t dash = name.find('-');
-    const auto digitsOnly = [](std::string_view digits) {
-        return !digits.empty() && digits.size() <= 10 &&
-               std::all_of(digits.begin(), digits.end(),
-                           [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (dash == std::string_view::npos || !digitsOnly(name.substr(0, dash)) ||
-        !digitsOnly(name.substr(dash + 1)))
-        return std::nullopt;
-    long long pid = 0;
-    std::from_chars(name.data(), name.data() + dash, pid);
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return std::nullopt;
-    return static_cast<pid_t>(pid);
-}
-
-// A save killed before its rename leaves its piece beside the target, complete or not, and nothing
-// else would ever take it away. A piece whose process no longer runs is such a leftover; one whose
-// process still runs may be a save in progress, of this program or another copy of it, and stays.
-void removeLeftPieces(const std::filesystem::path &target) {
-    namespace fs = std::filesystem;
-    const std::string prefix = piecePrefix(target);
-    std::error_code error;
-    fs::directory_iterator entries(folderOf(target), error);
-    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
-        const std::optional<pid_t> writer =
-            pieceWriter(entries->path().filename().string(), prefix);
-        std::error_code unknown;
-        if (!writer || entries->symlink_status(unknown).type() != fs::file_type::regular)
-            continue;
-        // Only a process that is not there fails with ESRCH; one of another user fails with EPERM.
-        if (::kill(*writer, 0) != 0 && errno == ESRCH)
-            ::unlink(entries->path().c_str());
-    }
-}
-
-// The name of an open file in the process's table of files, through which an unnamed file gets a
-// name without any privilege.
-std::string openFileName(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
-}
-
-} // namespace
-
-TextFileWriter::TextFileWriter(const std::filesystem::path &target, const Codec &codec)
-    : codec_(codec) {
-    const std::optional<std::filesystem::path> followed = followLinks(target);
-    if (!followed || followed->filename().empty()) {
-        result_ = WriteResult::Failed;
-        return;
-    }
-    target_ = *followed;
-    struct stat old {};
-    targetExists_ = ::stat(target_.c_str(), &old) == 0;
-    // A file the user may not write stays as it is, as it would if it were opened for writing.
-    if (targetExists_ && (!S_ISREG(old.st_mode) || ::access(target_.c_str(), W_OK) != 0)) {
-        result_ = WriteResult::Failed;
-        return;
-    }
-    targetMode_ = old.st_mode & 07777;
-    removeLeftPieces(target_);
-    open();
-}
-
-TextFileWriter::~TextFileWriter() {
-    discard();
-}
-
-void TextFileWriter::open() {
-    fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    // Without its entry in the table of open files the unnamed file could never get a name.
-    if (fd_ >= 0 && ::access(openFileName(fd_).c_str(), F_OK) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (fd_ >= 0)
-        return;
-    named_ = temporaryName(target_);
-    fd_ = ::open(named_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        named_.clear();
-        result_ = WriteResult::Failed;
-    }
-}
-
-void TextFileWriter::write(std::string_view text) {
-    if (result_ != WriteResult::Ok || text.empty())
-        return;
-    std::optional<std::string> encoded;
-    if (!codec_.passesThrough()) {
-        encoded = codec_.encode(std::string(text));
-        if (!encoded) {
-            result_ = WriteResult::CannotEncode;
-            return;
-        }
-        text = *encoded;
-    }
-    if (!begun_) {
-        // The first two bytes decide whether the file would read as UTF-16.
-        if (head_.size() + text.size() < 2) {
-            head_ += text;
-            return;
-        }
-        begun_ = true;
-        const std::string start = head_ + std::string(text.substr(0, 2 - head_.size()));
-        // Every reader takes a UTF-16 mark at the start of a file for UTF-16. A text that only
-        // begins with those bytes (undecodable bytes of an 8-bit file) gets the UTF-8 mark in
-        // front, which the readers skip, so that the file reads back as it was written.
-        if (codec_.passesThrough() && utf16Mark(start) != Utf16::None && !writeAll(fd_, Utf8Bom))
-            result_ = WriteResult::Failed;
-        if (!writeAll(fd_, head_))
-            result_ = WriteResult::Failed;
-        head_.clear();
-    }
-    if (result_ == WriteResult::Ok && !writeAll(fd_, text))
-        result_ = WriteResult::Failed;
-}
-
-WriteResult TextFileWriter::commit() {
-    if (result_ == WriteResult::Ok && !head_.empty() && !writeAll(fd_, head_))
-        result_ = WriteResult::Failed;
-    if (result_ == WriteResult::Ok && targetExists_ && ::fchmod(fd_, targetMode_) != 0)
-        result_ = WriteResult::Failed;
-    // The complete file gets a hidden name beside the target, and then the target's name.
-    for (int tries = 0; result_ == WriteResult::Ok && named_.empty(); ++tries) {
-        const std::filesystem::path temp = temporaryName(target_);
-        if (::linkat(AT_FDCWD, openFileName(fd_).c_str(), AT_FDCWD, temp.c_str(),
-                     AT_SYMLINK_FOLLOW) == 0)
-            named_ = temp;
-        else if (errno != EEXIST || tries == 100)
-            result_ = WriteResult::Failed;
-    }
-    if (result_ == WriteResult::Ok) {
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (closed && ::rename(named_.c_str(), target_.c_str()) == 0)
-            named_.clear();
-        else
-            result_ = WriteResult::Failed;
-    }
-    discard();
-    return result_;
-}
-
-void TextFileWriter::discard() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!named_.empty())
-        ::unlink(named_.c_str());
-    named_.clear();
-}
-
-bool canReplace(const std::filesystem::path &target) {
-    return TextFileWriter(target, Codec()).good();
-}
-
-WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec) {
-    TextFileWriter file(path, codec);
-    file.write(text);
-    return file.commit();
 }
 
 } // namespace sorvanta

@@ -163,6 +163,9 @@ std::optional<std::string> readTextFile(const std::filesystem::path &path, const
 // The UTF-16 form that a file's byte-order mark announces: FF FE little-endian, FE FF big-endian.
 enum class Utf16 { None, LittleEndian, BigEndian };
 
+// The form that the first bytes of a file announce by a byte-order mark; None for any other start.
+Utf16 utf16Mark(std::string_view start);
+
 // The lines of a text file, read a piece at a time, so that a file larger than memory can be read;
 // what it reads is what readTextFile reads.
 class TextFileLines : public LineReader {
@@ -193,50 +196,9 @@ private:
     bool begun_ = false;
 };
 
-enum class WriteResult { Ok, CannotEncode, Failed };
-
-// A file written in pieces that takes the target's place only once it is complete. It is written
-// unnamed in the target's folder, so that a program killed meanwhile leaves no file behind, and is
-// given a temporary name and renamed over the target when committed; a filesystem without unnamed
-// files gets a hidden file beside the target instead. A link as the target is followed, also to a
-// file not there yet, so that the file it names is written and the link stays. Text whose bytes
-// begin like a UTF-16 mark gets a UTF-8 mark in front, so that it reads back as it was written.
-class TextFileWriter {
-public:
-    TextFileWriter(const std::filesystem::path &target, const Codec &codec);
-    // Without a commit, what was written goes and the target stays as it was.
-    ~TextFileWriter();
-    TextFileWriter(const TextFileWriter &) = delete;
-    TextFileWriter &operator=(const TextFileWriter &) = delete;
-
-    // Whether nothing has failed so far: the new file is made, and what was written went in.
-    bool good() const { return result_ == WriteResult::Ok; }
-    // Encodes and writes the text; a failure is kept for the commit to report.
-    void write(std::string_view text);
-    // Puts the file in the target's place. CannotEncode: a character of the text has no form in
-    // the file's character set; Failed: the file could not be made, written or named.
-    WriteResult commit();
-
-private:
-    void open();
-    void discard();
-
-    std::filesystem::path target_;
-    Codec codec_;
-    int fd_ = -1;
-    // The hidden file beside the target, when it could not be written unnamed.
-    std::filesystem::path named_;
-    bool targetExists_ = false;
-    unsigned targetMode_ = 0;
-    WriteResult result_ = WriteResult::Ok;
-    // Whether the file's first bytes are written; until then, fewer than two of them.
-    bool begun_ = false;
-    std::string head_;
-};
-
-// Whether a save could put a new file in the target's place now: the target may be replaced, and
-// its folder takes the save's new file, which is made there and taken away again. Nothing is left.
-bool canReplace(const std::filesystem::path &target);
+// The save of a file whole or not at all (engine/save.h), to which a line writer passes its lines.
+class TextFileWriter;
+enum class WriteResult;
 
 // Gathers the lines of a text file, each ended by CR LF: in memory, or passing them on to a file in
 // pieces as they are made, so that a long output never stands whole in memory.
@@ -269,10 +231,5 @@ private:
     std::string out_;
     TextFileWriter *file_ = nullptr;
 };
-
-// Writes the text beside the target and renames it over the target only once it is complete, so
-// that a failure leaves the old target as it was and no partial file behind. CannotEncode: a
-// character of the text has no form in the file's character set; nothing is written.
-WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec);
 
 } // namespace sorvanta

@@ -5,6 +5,7 @@
 #include "common/main_window.h"
 #include "common/same_file.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "lrctools/lrc_file_boxes.h"
 #include "lrctools/lrc_tool_layout.h"

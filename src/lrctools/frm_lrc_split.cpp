@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "common/main_window.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "lrctools/lrc_tool_layout.h"
 

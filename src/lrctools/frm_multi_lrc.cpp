@@ -2,7 +2,9 @@
 
 #include "common/ini_file.h"
 #include "common/main_window.h"
+#include "common/output_file.h"
 #include "common/same_file.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "lrctools/lrc_file_boxes.h"
 #include "lrctools/lrc_tool_layout.h"
@@ -225,7 +227,7 @@ std::string FrmMultiLrc::refusal() const {
         if (sameFile(source, output))
             return "Target file cannot be the same as source file!";
     if (!canReplace(output))
-        return "The folder of the target is unwritable, please select another location";
+        return UnwritableTargetMessage;
     return {};
 }
 
@@ -287,8 +289,7 @@ void FrmMultiLrc::combine() {
     if (added && out.finish() != WriteResult::Ok) {
         ListInShow.setVisible(false);
         ListIn.setVisible(true);
-        msgBox("The folder of the target is unwritable, please select another location",
-               Icon::Exclamation);
+        msgBox(UnwritableTargetMessage, Icon::Exclamation);
         return;
     }
     if (failed)

@@ -3,12 +3,12 @@
 #include "common/ini_file.h"
 #include "common/same_file.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "makers/frm_srt_make_2.h"
 #include "makers/player_step.h"
 #include "platform/app.h"
 
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -23,43 +23,6 @@ constexpr const char *FormatMessage = "The format of the checkpoint file is unde
 struct RestoreLink {
     const TextBox *status = nullptr;
 };
-
-// The whole line is one number (blanks around it allowed): sign, digits, point, exponent.
-std::optional<double> numberLine(std::string_view line) {
-    std::size_t at = 0;
-    std::size_t end = line.size();
-    while (at < end && (line[at] == ' ' || line[at] == '\t'))
-        ++at;
-    while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t'))
-        --end;
-    const std::string_view number = line.substr(at, end - at);
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t from = i;
-        while (i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])))
-            ++i;
-        return i - from;
-    };
-    if (i < number.size() && (number[i] == '+' || number[i] == '-'))
-        ++i;
-    std::size_t count = digits();
-    if (i < number.size() && number[i] == '.') {
-        ++i;
-        count += digits();
-    }
-    if (count == 0)
-        return std::nullopt;
-    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
-        ++i;
-        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return std::nullopt;
-    }
-    if (i != number.size())
-        return std::nullopt;
-    return numericValue(number);
-}
 
 } // namespace
 
@@ -89,7 +52,7 @@ std::optional<Checkpoint> readCheckpoint(std::string_view text) {
     std::string_view line;
     if (!lines.next(line))
         return std::nullopt;
-    const std::optional<double> kind = numberLine(line);
+    const std::optional<double> kind = workFileNumberValue(line);
     const std::optional<std::int16_t> wholeKind = kind ? roundInt16(*kind) : std::nullopt;
     if (!wholeKind || (*wholeKind != 1 && *wholeKind != 2))
         return std::nullopt;

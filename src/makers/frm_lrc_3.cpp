@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/main_window.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "makers/lrc_timing_file.h"
 #include "platform/app.h"

@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/main_window.h"
 #include "engine/numbers.h"
+#include "makers/dictation_marking.h"
 #include "makers/frm_lrc_make_1.h"
 #include "makers/frm_lrc_make_2_lyric.h"
 #include "makers/frm_lrc_make_3.h"
@@ -188,17 +189,8 @@ void FrmLrcMake_2::lineFinished() {
         return;
     LrcLines.push_back("[" + TxtStart.text() + "]" + TxtLyric.text());
     ListLrc.addItem(TxtLyric.text());
-    Timer2.setEnabled(false);
-    CmdStart.setEnabled(true);
-    CmdEnd.setEnabled(true);
-    CmdLyricOK.setEnabled(false);
     // The next line starts where this one ended, unless Line Start says otherwise.
-    seek(SegmentEnd);
-    updateClock();
-    TxtStart.setText(LblTime.text());
-    SegmentStart = single(position());
-    TxtLyric.setText("");
-    TxtEnd.setText(ZeroClock);
+    resumeMarkingAt(*this, SegmentEnd, ZeroClock);
     CmdEnd.setFocus();
 }
 

@@ -45,6 +45,9 @@ public:
     const std::vector<std::string> &entries() const { return LrcLines; }
 
 private:
+    template <class Window>
+    friend void resumeMarkingAt(Window &window, float at, const std::string &zeroClock);
+
     void load();
     void askToLeave(bool &cancel);
     void leave();

@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "common/main_window.h"
 #include "common/same_file.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "makers/line_list_file.h"
 #include "platform/app.h"

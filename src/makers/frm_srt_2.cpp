@@ -6,6 +6,7 @@
 #include "common/ini_file.h"
 #include "common/layout_scaler.h"
 #include "common/main_window.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "makers/frm_srt_1.h"
 #include "makers/line_list_file.h"

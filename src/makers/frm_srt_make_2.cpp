@@ -7,6 +7,7 @@
 #include "common/main_window.h"
 #include "engine/numbers.h"
 #include "makers/checkpoint.h"
+#include "makers/dictation_marking.h"
 #include "makers/frm_srt_make_1.h"
 #include "makers/frm_srt_make_3.h"
 #include "makers/player_step.h"
@@ -263,13 +264,6 @@ void FrmSrtMake_2::repeatSegment() {
         seek(SegmentStart);
 }
 
-void FrmSrtMake_2::idle() {
-    Timer2.setEnabled(false);
-    CmdStart.setEnabled(true);
-    CmdEnd.setEnabled(true);
-    CmdLyricOK.setEnabled(false);
-}
-
 bool FrmSrtMake_2::appendBlock(const std::string &block) {
     if (workFile_.append(block))
         return true;
@@ -289,27 +283,15 @@ void FrmSrtMake_2::finishLine() {
     if (!appendBlock(dictationBlock(lineCounter_ + 1, SegmentStart, SegmentEnd, TxtLyric.text())))
         return;
     ++lineCounter_;
-    idle();
     // The next subtitle starts where this one ended, unless F9 marks another start.
-    seek(SegmentEnd);
-    updateClock();
-    TxtStart.setText(LblTime.text());
-    SegmentStart = single(position());
-    TxtLyric.setText("");
-    TxtEnd.setText(ZeroClock);
+    resumeMarkingAt(*this, SegmentEnd, ZeroClock);
     CmdStart.setFocus();
     // Two seconds back, to hear the new start coming.
     seek(std::fabs(position() - 2));
 }
 
 void FrmSrtMake_2::cancelLine() {
-    idle();
-    seek(SegmentStart);
-    updateClock();
-    TxtStart.setText(LblTime.text());
-    SegmentStart = single(position());
-    TxtLyric.setText("");
-    TxtEnd.setText(ZeroClock);
+    resumeMarkingAt(*this, SegmentStart, ZeroClock);
     CmdEnd.setFocus();
 }
 

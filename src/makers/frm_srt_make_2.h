@@ -63,6 +63,9 @@ public:
     void discard();
 
 private:
+    template <class Window>
+    friend void resumeMarkingAt(Window &window, float at, const std::string &zeroClock);
+
     void load();
     void reportUncreatedWorkFile();
     void queryUnload(bool &cancel);
@@ -87,8 +90,6 @@ private:
     // The player's position in seconds; never below zero.
     double position();
     void seek(double seconds);
-    // Back to where no segment is marked: the start buttons on, the repeat off.
-    void idle();
 
     float SegmentStart = 0;
     float SegmentEnd = 0;

@@ -1,5 +1,6 @@
 #include "makers/line_list_file.h"
 
+#include "engine/save.h"
 #include "engine/text.h"
 
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 #include "makers/lrc_timing_file.h"
 
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 
 #include <cstdint>
@@ -21,19 +22,22 @@ bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedL
 
 namespace {
 
-// The whole number of a number line from 0 to `most`; nullopt for any other value.
+// The whole number of a number line from 0 to `most`; nullopt for any other value, and for a line
+// that holds anything but one number.
 std::optional<long> tagField(std::string_view line, double most) {
-    const double value = numericValue(line);
-    if (!(value >= 0 && value <= most) || fix(value) != value)
+    const std::optional<double> value = workFileNumberValue(line);
+    if (!value || !(*value >= 0 && *value <= most) || fix(*value) != *value)
         return std::nullopt;
-    return static_cast<long>(value);
+    return static_cast<long>(*value);
 }
 
 } // namespace
 
 std::optional<std::vector<TimedLine>> readTimingFile(const std::filesystem::path &path) {
     std::optional<std::string> text = readTextFile(path, Codec::forLocale());
-    if (!text)
+    // Tap timing writes the file only with a line timed, and ends every line with CR LF: an empty
+    // file, or one whose last line has no end, was cut short.
+    if (!text || !text->ends_with("\r\n"))
         return std::nullopt;
     std::vector<TimedLine> lines;
     LineReader reader(std::move(*text));

@@ -21,10 +21,11 @@ struct TimedLine {
 // written.
 bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedLine> &lines);
 
-// The timed lines; each number line is read as its numeric value, the blanks around it ignored.
-// nullopt when the file cannot be read or is damaged: it ends inside a line's four lines, or a
-// number is none that a time tag holds (whole minutes from 0 within 32 bits, whole seconds 0 to 59,
-// whole hundredths 0 to 99), so that no line of it gives a malformed tag.
+// The timed lines; each number line holds one number, the blanks around it ignored. nullopt when
+// the file cannot be read or is damaged: it is empty, its last line has no CR LF, it ends inside a
+// line's four lines, or a number line holds no number, or one that no time tag holds (whole
+// minutes from 0 within 32 bits, whole seconds 0 to 59, whole hundredths 0 to 99), so that no
+// line of it gives a malformed tag.
 std::optional<std::vector<TimedLine>> readTimingFile(const std::filesystem::path &path);
 
 } // namespace sorvanta

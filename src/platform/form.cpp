@@ -209,8 +209,11 @@ std::string Form::saveFile(FileDialog &dialog) {
     return chosen;
 }
 
-std::optional<Font> Form::chooseFont(const FontDialog &dialog) {
-    return services().fontDialog(this, dialog);
+std::optional<Font> Form::chooseFont(FontDialog &dialog) {
+    const std::optional<Font> chosen = services().fontDialog(this, dialog);
+    if (chosen)
+        dialog.font = *chosen;
+    return chosen;
 }
 
 std::optional<Color> Form::chooseColor(ColorDialog &dialog) {

@@ -137,7 +137,8 @@ public:
     std::string openFile(FileDialog &dialog);
     std::vector<std::string> openFiles(FileDialog &dialog);
     std::string saveFile(FileDialog &dialog);
-    std::optional<Font> chooseFont(const FontDialog &dialog);
+    // The chosen font, also kept in dialog.font; nullopt on Cancel, which leaves it as it was.
+    std::optional<Font> chooseFont(FontDialog &dialog);
     // The chosen colour, also kept in dialog.color; nullopt on Cancel, which leaves it as it was.
     std::optional<Color> chooseColor(ColorDialog &dialog);
 

@@ -28,7 +28,7 @@ struct FileDialog {
 };
 
 struct FontDialog {
-    Font font;            // preset
+    Font font;            // preset, and the font chosen last
     bool effects = false; // offers underline and strikethrough
 };
 
@@ -84,8 +84,8 @@ public:
     // Seconds from an arbitrary start, never going back; for waits and free-running clocks.
     virtual double monotonicSeconds() = 0;
     // Whether the key (keys::F9, keys::F10) is down now, whichever window has the focus. Asked at
-    // each poll of the hotkeys: a press too short for any poll to find it down counts as down at the
-    // next one, once.
+    // each poll of the hotkeys: a press too short for any poll to find it down counts as down at
+    // the next one, once.
     virtual bool isKeyDown(int keyCode) = 0;
 
     // Starts a program with its arguments, each passed as it is, never through a shell.

@@ -74,7 +74,9 @@ enum class BorderStyle {
     FixedToolWindow,
     SizableToolWindow
 };
-enum class StartPosition { Manual, CenterOwner, CenterScreen };
+// Where a window first opens: where its geometry says, centred over the active window or on the
+// screen, or beside the active window, which stays in view.
+enum class StartPosition { Manual, CenterOwner, CenterScreen, BesideOwner };
 enum class WindowState { Normal, Minimized, Maximized };
 enum class MultiSelect { None, Simple, Extended };
 enum class ShowMode { Modeless, Modal };

@@ -255,7 +255,9 @@ void FrmSrtSync::loadWorkingTimes() {
     const Entry &e = engine_.Entries[current_];
     loadedStart_ = workingSeconds(e.StartMin, e.StartSec, e.StartMs);
     loadedEnd_ = workingSeconds(e.EndMin, e.EndSec, e.EndMs);
-    if (loadedStart_ > loadedEnd_)
+    // Judged on the stored fields: past 4 h 33 min the two singles of an entry that ends a
+    // millisecond before it starts are equal.
+    if (lengthMs(e) < 0)
         loadedEnd_ = single(loadedStart_ + 1.0);
     loadedStartText_ = storedTimeText(e.StartMin, e.StartSec, e.StartMs);
     loadedEndText_ = storedTimeText(e.EndMin, e.EndSec, e.EndMs);
@@ -381,9 +383,11 @@ void FrmSrtSync::saveTimedSubtitle() {
         engine_.writeSRT(target);
     if (!engine_.Message.empty()) {
         // The writer has shown its message. The work stays, with the overlap changes, so that it
-        // can go to another target; the texts show their line breaks again.
+        // can go to another target; the texts show their line breaks again, and the video plays
+        // on as it did before the save paused it: nothing else in the window starts it again.
         markersToBreaks();
         saveFailed_ = true;
+        tryPlayer([this] { MediaPlayer1.controls.play(); });
         return;
     }
     msgBox("SRT File Saved!\r" + target, Icon::Information, Buttons::Ok);

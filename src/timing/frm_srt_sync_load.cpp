@@ -126,7 +126,7 @@ void FrmSrtSync_load::next() {
     // An existing target keeps what it holds until the save replaces it whole; a new name is made
     // an empty file now.
     if (!opensForAppending(target))
-        return refuse("The folder of the target is unwritable, please select another location");
+        return refuse(UnwritableTargetMessage);
 
     // The timing window loads now, reading the video and subtitle from the boxes above.
     FrmSrtSync &timing = app().form<FrmSrtSync>();

@@ -42,24 +42,24 @@ std::int64_t totalMs(std::int32_t min, std::int32_t sec, std::int16_t ms) {
     return (std::int64_t{min} * 60 + sec) * 1000 + ms;
 }
 
-// Below zero for an entry that ends before it starts, which a player never shows.
-std::int64_t lengthMs(const Entry &e) {
-    return totalMs(e.EndMin, e.EndSec, e.EndMs) - totalMs(e.StartMin, e.StartSec, e.StartMs);
+std::int64_t startMs(const Entry &e) {
+    return totalMs(e.StartMin, e.StartSec, e.StartMs);
+}
+
+std::int64_t endMs(const Entry &e) {
+    return totalMs(e.EndMin, e.EndSec, e.EndMs);
 }
 
 } // namespace
 
+std::int64_t lengthMs(const Entry &e) {
+    return endMs(e) - startMs(e);
+}
+
 void endReversedEntries(std::vector<Entry> &entries, int count) {
-    for (int i = 1; i <= count; ++i) {
-        Entry &e = entries[i];
-        const float start = workingSeconds(e.StartMin, e.StartSec, e.StartMs);
-        if (start <= workingSeconds(e.EndMin, e.EndSec, e.EndMs))
-            continue;
-        const StoredTime end = storedTime(single(start + 1.0));
-        e.EndMin = end.min;
-        e.EndSec = end.sec;
-        e.EndMs = end.ms;
-    }
+    for (int i = 1; i <= count; ++i)
+        if (lengthMs(entries[i]) < 0)
+            setEndAfter(entries[i], 1000);
 }
 
 void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function<Answer()> &ask) {
@@ -67,8 +67,7 @@ void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function
     for (int i = 1; i < count; ++i) {
         Entry &former = entries[i];
         Entry &latter = entries[i + 1];
-        if (!(workingSeconds(former.EndMin, former.EndSec, former.EndMs) >
-              workingSeconds(latter.StartMin, latter.StartSec, latter.StartMs)))
+        if (endMs(former) <= startMs(latter))
             continue;
         if (state == State::NotAsked) {
             const Answer answer = ask();
@@ -79,6 +78,10 @@ void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function
         if (state == State::Cancel)
             return;
         if (state == State::Yes) {
+            const std::int64_t length = lengthMs(latter);
+            // One of no length shows to no one wherever it stands.
+            if (length <= 0)
+                continue;
             std::int32_t min = former.EndMin;
             std::int32_t sec = former.EndSec;
             std::int32_t ms = former.EndMs + 10;
@@ -90,23 +93,22 @@ void resolveOverlaps(std::vector<Entry> &entries, int count, const std::function
                 sec -= 60;
                 ++min;
             }
-            const std::int64_t length = lengthMs(latter);
             latter.StartMin = min;
             latter.StartSec = sec;
             latter.StartMs = static_cast<std::int16_t>(ms);
-            // A latter entry that would now end before it starts (one that lay wholly inside the
-            // former) is delayed whole, keeping its length, as the question says. The next pair is
-            // judged on that new end.
-            if (lengthMs(latter) < 0)
+            // A latter entry that would now show to no one, ending at or before its new start (it
+            // lay wholly inside the former, or ended within 10 ms after it), is delayed whole,
+            // keeping its length, as the question says. The next pair is judged on that new end.
+            if (lengthMs(latter) <= 0)
                 setEndAfter(latter, length);
         } else {
-            // A latter entry that starts within the first 10 ms leaves no room before it: the
-            // former then ends at 0:00.000. Where the end would come before the former's own start
-            // (entries out of order), the pair stays as it was: both still show, where an entry
-            // that ends before it starts would show to no one.
+            // Where the end would come at or before the former's own start (entries out of order,
+            // or the latter starting within 10 ms after the former, also within the video's first
+            // 10 ms, where the end stops at 0:00.000), the pair stays as it was: both still show,
+            // where an entry of no length, or one that ends before it starts, would show to no one.
             Entry ended = former;
             setEndBefore(ended, latter, 10);
-            if (lengthMs(ended) < 0)
+            if (lengthMs(ended) <= 0)
                 continue;
             former.EndMin = ended.EndMin;
             former.EndSec = ended.EndSec;

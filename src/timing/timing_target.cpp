@@ -1,7 +1,8 @@
 #include "timing/timing_target.h"
 
+#include "common/output_file.h"
 #include "common/same_file.h"
-#include "engine/text.h"
+#include "engine/save.h"
 
 namespace sorvanta {
 
@@ -21,8 +22,7 @@ bool refuseUnwritableTarget(Form &window, const std::string &target) {
     // a folder is refused without waiting for a reader.
     if (canReplace(target))
         return false;
-    window.msgBox("The folder of the target is unwritable, please select another location",
-                  Icon::Exclamation);
+    window.msgBox(UnwritableTargetMessage, Icon::Exclamation);
     return true;
 }
 

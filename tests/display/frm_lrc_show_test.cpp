@@ -535,13 +535,22 @@ TEST_F(FrmLrcShowTest, FailuresCloseTheWindow) {
     }
 }
 
-TEST_F(FrmLrcShowTest, FontDialogAndSizesThatFollowTheHeight) {
+TEST_F(FrmLrcShowTest, FontDialog) {
+    FrmLrcShow &w = open();
+    expectDisplayFontDialog<FrmLrcShow>(app, w, [&]() -> FrmLrcShow & {
+        w.CmdExit.click();
+        return open();
+    });
+}
+
+// The sizes follow the height, also after a font was chosen, whose name and bold stay.
+TEST_F(FrmLrcShowTest, SizesThatFollowTheHeight) {
     FrmLrcShow &w = open();
     EXPECT_EQ(w.Label2.font().size, 25);
     EXPECT_EQ(w.CmdStart.font().size, 10);
     EXPECT_EQ(w.LblNow.font().size, 12);
-
-    expectDisplayFontDialog(app, w.CmdFont, w.Label1, w.Label2, w.Label3);
+    app.expectFont(Font{.name = "DejaVu Serif", .size = 30, .bold = true});
+    w.CmdFont.click();
 
     // A size too small to set leaves the one before.
     const struct {
@@ -559,6 +568,7 @@ TEST_F(FrmLrcShowTest, FontDialogAndSizesThatFollowTheHeight) {
         EXPECT_EQ(w.CmdJump.font().size, h.buttons);
         EXPECT_EQ(w.Lbl1.font().size, h.clock);
         EXPECT_EQ(w.Label3.font().name, "DejaVu Serif");
+        EXPECT_TRUE(w.Label3.font().bold);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/numbers.h"
@@ -144,6 +145,24 @@ TEST(Numbers, ShortestText) {
     EXPECT_EQ(workFileNumber(90), " 90 ");
     EXPECT_EQ(workFileNumber(-0.5), "-0.5 ");
     EXPECT_EQ(workFileNumber(12.345), " 12.345 ");
+}
+
+// A number line reads back what workFileNumber wrote, and nothing that holds no number or more.
+TEST(Numbers, WorkFileNumberValue) {
+    for (double v : {0.0, 7.0, -120.0, 0.5, 0.00001, 1e15, -1e300, 2147483647.0})
+        EXPECT_EQ(workFileNumberValue(workFileNumber(v)), v) << v;
+    const struct {
+        const char *line;
+        std::optional<double> value;
+    } cases[] = {
+        {"\t12\t", 12}, {"+3", 3},    {".5", 0.5},          {"5.", 5},
+        {"1e3", 1000},  {"", {}},     {"  ", {}},           {"abc", {}},
+        {"5x", {}},     {"x5", {}},   {"1 2", {}},          {".", {}},
+        {"-", {}},      {"1e", {}},   {"1e+", {}},          {"--1", {}},
+        {"1.2.3", {}},  {"0x10", {}}, {"\xef\xbc\x95", {}}, // a full-width 5
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(workFileNumberValue(c.line), c.value) << '"' << c.line << '"';
 }
 
 } // namespace

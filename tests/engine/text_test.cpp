@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/save.h"
 #include "engine/text.h"
 
 namespace sorvanta {

@@ -1,6 +1,7 @@
 // Files in UTF-16 with a byte-order mark, as many Windows tools write lyrics and subtitles, read as
 // the text they hold, through the one reader of text files: whole, and a piece at a time.
 #include "engine/engine_files.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "support/utf16_bytes.h"
 

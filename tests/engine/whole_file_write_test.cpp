@@ -1,7 +1,7 @@
 // A file is written whole or not at all: a program killed during a save leaves the old target and
 // nothing beside it, and a link as the target keeps pointing at the file it names.
 #include "engine/engine_files.h"
-#include "engine/text.h"
+#include "engine/save.h"
 #include "support/mode_bits.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/prctl.h>
@@ -220,6 +221,8 @@ enum class Fault {
     NoUnnamedFiles,
     // The process is killed when it renames a file, the last step of a save.
     KilledAtTheRename,
+    // The filesystem offers no locks (a network share mounted without them): taking one fails.
+    NoLocks,
 };
 
 // Installs the fault in the calling process, which must hold no other thread; false when the
@@ -240,18 +243,21 @@ bool inject(Fault fault) {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ThisArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    // Each call: if it is this call (and its flags hold the flag), the fault's answer.
-    const auto onCall = [&](long call, int flagsArgument, std::uint32_t flag,
+    // Each call: if it is this call (and its argument holds the flag, or is the value), the
+    // fault's answer.
+    enum class Match { AnyArguments, Flag, Value };
+    const auto onCall = [&](long call, Match match, int argument, std::uint32_t bits,
                             std::uint32_t answer) {
         program.push_back(Field(offsetof(seccomp_data, nr)));
-        if (flagsArgument < 0) {
+        if (match == Match::AnyArguments) {
             program.push_back(
                 BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
         } else {
             program.push_back(
                 BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 3));
-            program.push_back(Field(Argument(flagsArgument)));
-            program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flag, 0, 1));
+            program.push_back(Field(Argument(argument)));
+            const std::uint16_t test = match == Match::Flag ? BPF_JSET : BPF_JEQ;
+            program.push_back(BPF_JUMP(BPF_JMP | test | BPF_K, bits, 0, 1));
         }
         program.push_back(BPF_STMT(BPF_RET | BPF_K, answer));
     };
@@ -259,16 +265,18 @@ bool inject(Fault fault) {
         const std::uint32_t unsupported = SECCOMP_RET_ERRNO | EOPNOTSUPP;
         // The flag without the folder flag that comes with it.
         constexpr std::uint32_t Unnamed = O_TMPFILE & ~O_DIRECTORY;
-        onCall(SYS_openat, 2, Unnamed, unsupported);
+        onCall(SYS_openat, Match::Flag, 2, Unnamed, unsupported);
 #ifdef SYS_open
-        onCall(SYS_open, 1, Unnamed, unsupported);
+        onCall(SYS_open, Match::Flag, 1, Unnamed, unsupported);
+#endif
+    } else if (fault == Fault::KilledAtTheRename) {
+        onCall(SYS_renameat, Match::AnyArguments, 0, 0, SECCOMP_RET_KILL_PROCESS);
+        onCall(SYS_renameat2, Match::AnyArguments, 0, 0, SECCOMP_RET_KILL_PROCESS);
+#ifdef SYS_rename
+        onCall(SYS_rename, Match::AnyArguments, 0, 0, SECCOMP_RET_KILL_PROCESS);
 #endif
     } else {
-        onCall(SYS_renameat, -1, 0, SECCOMP_RET_KILL_PROCESS);
-        onCall(SYS_renameat2, -1, 0, SECCOMP_RET_KILL_PROCESS);
-#ifdef SYS_rename
-        onCall(SYS_rename, -1, 0, SECCOMP_RET_KILL_PROCESS);
-#endif
+        onCall(SYS_fcntl, Match::Value, 1, F_OFD_SETLK, SECCOMP_RET_ERRNO | ENOLCK);
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
@@ -299,9 +307,68 @@ int runChild(const std::vector<Fault> &faults, const std::function<bool()> &work
     return exitStatus(startChild(faults, work));
 }
 
+// The same status of work that needs no fault, run in this process.
+int runUnder(const std::vector<Fault> &faults, const std::function<bool()> &work) {
+    return faults.empty() ? (work() ? 0 : 1) : runChild(faults, work);
+}
+
+// Saves a new text over the target; false when the save fails.
+bool saveNew(const fs::path &target) {
+    return writeTextFile(target, "new\r\n", Codec()) == WriteResult::Ok;
+}
+
+// Where the filesystem takes no unnamed files, a save makes its hidden piece from the start.
+std::vector<Fault> faultsWhere(bool unnamedFiles) {
+    return unnamedFiles ? std::vector<Fault>{} : std::vector<Fault>{Fault::NoUnnamedFiles};
+}
+
+// Takes the lock of an open file as a save takes its piece's.
+bool lockOf(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Another process that holds the lock of a file, as a running save holds its piece's, until this
+// is destroyed.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path &file) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            const char answer = fd >= 0 && lockOf(fd) ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) == 1)
+                ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        held_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
 // Pieces that a save left beside its target when it was killed before its rename go with the next
-// save of that target, once their process no longer runs; a piece of a process that still runs is
-// a save in progress and stays, and so do the pieces of other targets.
+// save of that target, once no process holds their lock; a piece of a process that still runs is a
+// save in progress and stays, and so do the pieces of other targets.
 TEST_F(EngineFiles, ASaveTakesAwayThePiecesThatKilledSavesOfItsTargetLeft) {
     if (ThisArch == 0)
         GTEST_SKIP() << "no call filter for this processor";
@@ -358,17 +425,14 @@ TEST_F(EngineFiles, ASaveTakesAwayThePiecesThatKilledSavesOfItsTargetLeft) {
                 ::waitpid(child, &status, 0);
             }
         }
-        // The piece that was left, and one of another target by the same process.
-        ASSERT_EQ(namesIn(dir).size(), 2u);
-        const std::string piece = namesIn(dir).front();
-        EXPECT_TRUE(piece.starts_with(".song.lrc.part" + std::to_string(child) + "-")) << piece;
+        // The piece that was left, and one of another target.
+        const std::string piece = ".song.lrc.part0";
+        ASSERT_EQ(namesIn(dir), (std::vector<std::string>{piece, "song.lrc"}));
         ASSERT_EQ(fs::file_size(dir / piece), c.pieceBytes);
-        const std::string otherPiece = ".other.lrc.part" + std::to_string(child) + "-0";
+        const std::string otherPiece = ".other.lrc.part0";
         put(otherPiece, "other\r\n");
 
-        const auto save = [&] {
-            return writeTextFile(target, "new\r\n", Codec()) == WriteResult::Ok;
-        };
+        const auto save = [&] { return saveNew(target); };
         if (c.laterUnnamedFiles)
             EXPECT_TRUE(save());
         else
@@ -423,6 +487,172 @@ TEST_F(EngineFiles, ProvingATargetLeavesNothingBehind) {
             EXPECT_EQ(bytes(dir / "open" / "song.lrc"), "old\r\n");
         }
     fs::permissions(dir / "locked", fs::perms::owner_all);
+}
+
+// The hidden name of a piece is the target's own name, or where the folder takes no name that long
+// its first whole characters up to 32 bytes and a hash of all of it, which every process on every
+// machine forms alike.
+TEST(HiddenNames, AreTheTargetsNameOrItsFirstBytesAndAHash) {
+    const std::string song = "\xE6\xAD\x8C"; // 歌, three bytes
+    std::string songs;
+    for (int i = 0; i < 81; ++i)
+        songs += song;
+    struct Case {
+        std::string target;
+        int slot;
+        bool shortened;
+        std::string hidden;
+    };
+    const Case cases[] = {
+        {"song.lrc", 0, false, ".song.lrc.part0"},
+        {"song.lrc", 7, false, ".song.lrc.part7"},
+        {"song.lrc", 3, true, ".song.lrc~70c92b311b46c02d.part3"},
+        {std::string(250, 'a'), 0, true, "." + std::string(32, 'a') + "~924785600b73a84f.part0"},
+        // Ten characters are 30 bytes; the eleventh would end past 32.
+        {songs + ".srt", 1, true, "." + songs.substr(0, 30) + "~8b6316f17a2a664d.part1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pieceName(c.target, c.slot, c.shortened), c.hidden) << c.target;
+}
+
+// A piece beside the target stays while its lock is held: by a save of another process, or by
+// another save of this one. One whose lock is free was left by a killed save, whichever process
+// made it, and goes with the next save. Where the filesystem offers no locks, nothing tells the two
+// apart and the piece stays. The save itself succeeds each time, under the next hidden name where
+// the first stays taken.
+TEST_F(EngineFiles, APieceStaysWhileItsLockIsHeldAndGoesOnceItIsFree) {
+    if (ThisArch == 0)
+        GTEST_SKIP() << "no call filter for this processor";
+    enum class Holder { AnotherProcess, AnotherSaveOfThisProcess, Nobody };
+    struct Case {
+        const char *name;
+        Holder holder;
+        bool locks; // the filesystem offers locks
+        bool stays;
+    };
+    const Case cases[] = {
+        {"HeldByAnotherProcess", Holder::AnotherProcess, true, true},
+        {"HeldByAnotherSaveOfThisProcess", Holder::AnotherSaveOfThisProcess, true, true},
+        {"LeftByThisProcess", Holder::Nobody, true, false},
+        {"LeftWhereTheFilesystemOffersNoLocks", Holder::Nobody, false, true},
+    };
+    const fs::path target = dir / "song.lrc";
+    const std::string piece = ".song.lrc.part0";
+    for (bool unnamedFiles : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (unnamedFiles ? "" : "WithoutUnnamedFiles"));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            put("song.lrc", "old\r\n");
+            put(piece, "left\r\n");
+            std::optional<LockHolder> otherProcess;
+            int ownFile = -1;
+            if (c.holder == Holder::AnotherProcess) {
+                otherProcess.emplace(dir / piece);
+                ASSERT_TRUE(otherProcess->held());
+            } else if (c.holder == Holder::AnotherSaveOfThisProcess) {
+                ownFile = ::open((dir / piece).c_str(), O_WRONLY | O_CLOEXEC);
+                ASSERT_TRUE(ownFile >= 0 && lockOf(ownFile));
+            }
+            std::vector<Fault> faults = faultsWhere(unnamedFiles);
+            if (!c.locks)
+                faults.push_back(Fault::NoLocks);
+            EXPECT_EQ(runUnder(faults, [&] { return saveNew(target); }), 0);
+            EXPECT_EQ(bytes(target), "new\r\n");
+            if (c.stays) {
+                EXPECT_EQ(namesIn(dir), (std::vector<std::string>{piece, "song.lrc"}));
+                EXPECT_EQ(bytes(dir / piece), "left\r\n");
+            } else {
+                EXPECT_EQ(namesIn(dir), std::vector<std::string>{"song.lrc"});
+            }
+            if (ownFile >= 0)
+                ::close(ownFile);
+        }
+}
+
+// Where hidden names of the target are taken, by running saves or by what no save may take away
+// (a folder), a save and a proof take the next free one; with every one taken by running saves
+// they fail, and the target stays as it was.
+TEST_F(EngineFiles, ASaveTakesTheNextHiddenNameWhereOneIsTaken) {
+    if (ThisArch == 0)
+        GTEST_SKIP() << "no call filter for this processor";
+    struct Case {
+        const char *name;
+        int held;         // the first names held by running saves
+        bool folderAfter; // the name after those is a folder
+        bool saves;
+    };
+    const Case cases[] = {
+        {"TheFirstHeld", 1, false, true},
+        {"AFolderUnderTheFirst", 0, true, true},
+        {"AllButTheLastTaken", PieceNames - 2, true, true},
+        {"AllHeld", PieceNames, false, false},
+    };
+    const fs::path target = dir / "song.lrc";
+    for (bool unnamedFiles : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (unnamedFiles ? "" : "WithoutUnnamedFiles"));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            put("song.lrc", "old\r\n");
+            std::vector<std::unique_ptr<LockHolder>> saves;
+            for (int slot = 0; slot < c.held; ++slot) {
+                const fs::path piece = put(pieceName("song.lrc", slot, false), "running\r\n");
+                saves.push_back(std::make_unique<LockHolder>(piece));
+                ASSERT_TRUE(saves.back()->held());
+            }
+            if (c.folderAfter)
+                fs::create_directory(dir / pieceName("song.lrc", c.held, false));
+            const std::vector<std::string> before = namesIn(dir);
+            const std::vector<Fault> faults = faultsWhere(unnamedFiles);
+            EXPECT_EQ(runUnder(faults, [&] { return canReplace(target); }), c.saves ? 0 : 1);
+            EXPECT_EQ(namesIn(dir), before);
+            EXPECT_EQ(runUnder(faults, [&] { return saveNew(target); }), c.saves ? 0 : 1);
+            EXPECT_EQ(bytes(target), c.saves ? "new\r\n" : "old\r\n");
+            EXPECT_EQ(namesIn(dir), before);
+        }
+}
+
+// Every name that the folder's filesystem takes saves and proves, however long: a hidden name that
+// would be longer than the filesystem takes is shortened. A name longer than the filesystem takes
+// fails the proof and the save, and leaves nothing.
+TEST_F(EngineFiles, ANameAsLongAsTheFilesystemTakesSaves) {
+    if (ThisArch == 0)
+        GTEST_SKIP() << "no call filter for this processor";
+    const long longest = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    std::string songs;
+    for (int i = 0; i < 81; ++i)
+        songs += "\xE6\xAD\x8C"; // 歌
+    const std::string names[] = {
+        std::string(246, 'a') + ".lrc",
+        std::string(251, 'b') + ".srt",
+        songs + ".srt", // 247 bytes
+        std::string(252, 'c') + ".lrc",
+    };
+    for (bool unnamedFiles : {true, false})
+        for (const std::string &name : names) {
+            SCOPED_TRACE(std::to_string(name.size()) + " bytes" +
+                         (unnamedFiles ? "" : " without unnamed files"));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const bool taken = longest < 0 || static_cast<long>(name.size()) <= longest;
+            const std::vector<Fault> faults = faultsWhere(unnamedFiles);
+            const auto save = [&](const char *text) {
+                return runUnder(faults, [&] {
+                    return writeTextFile(dir / name, text, Codec()) == WriteResult::Ok;
+                });
+            };
+            EXPECT_EQ(runUnder(faults, [&] { return canReplace(dir / name); }), taken ? 0 : 1);
+            EXPECT_TRUE(namesIn(dir).empty());
+            EXPECT_EQ(save("new\r\n"), taken ? 0 : 1);
+            if (!taken) {
+                EXPECT_TRUE(namesIn(dir).empty());
+                continue;
+            }
+            EXPECT_EQ(save("newer\r\n"), 0);
+            EXPECT_EQ(namesIn(dir), std::vector<std::string>{name});
+            EXPECT_EQ(bytes(dir / name), "newer\r\n");
+        }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "common/clock_text.h"
 #include "common/tag_expansion.h"
 #include "engine/numbers.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "fuzz/fuzz_files.h"
 #include "makers/checkpoint.h"
@@ -77,13 +78,18 @@ void lineList(const fs::path &folder, std::size_t size) {
         require(withoutEmptyLines(toTime) == withoutEmptyLines(*items),
                 "every line with text is timed unless the table is full");
 
-    // LRC Maker step 2 hands the timed lines to step 3.
+    // LRC Maker step 2 hands the timed lines to step 3; a timing of no line it never hands over,
+    // and step 3 takes such a file for one cut short.
     std::vector<TimedLine> timed;
     for (std::size_t i = 0; i < toTime.size(); ++i)
         timed.push_back({clockSample(static_cast<double>(i) * 61.37), toTime[i]});
     const fs::path timing = folder / "makelrc2.tmp";
     require(writeTimingFile(timing, timed), "the timing is written");
     const std::optional<std::vector<TimedLine>> handed = readTimingFile(timing);
+    if (timed.empty()) {
+        require(!handed, "a timing of no line does not read");
+        return;
+    }
     require(handed && handed->size() == timed.size(), "the timing reads back whole");
     for (std::size_t i = 0; i < timed.size(); ++i)
         require((*handed)[i].tag == timed[i].tag && (*handed)[i].text == timed[i].text,

@@ -19,6 +19,7 @@
 
 #include "common/tag_expansion.h"
 #include "display/lyrics_file.h"
+#include "engine/save.h"
 #include "engine/text.h"
 #include "fuzz/fuzz_files.h"
 #include "lrctools/frm_lrc_adjust.h"

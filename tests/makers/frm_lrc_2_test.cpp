@@ -334,7 +334,13 @@ TEST_F(FrmLrc2Test, AFileThatWillNotPlayAsksForAnotherOne) {
 
 TEST_F(FrmLrc2Test, TheFontGoesToTheThreeLines) {
     FrmLrc_2 &w = open("A\r\n");
-    expectDisplayFontDialog(app, w.CmdFont, w.Label1, w.Label2, w.Label3);
+    expectDisplayFontDialog<FrmLrc_2>(app, w, [&]() -> FrmLrc_2 & {
+        app.expectMessage("If you exit now, everything will be LOST\rAre you sure to exit?",
+                          Icon::Exclamation)
+            .answer(Answer::Yes);
+        w.unload();
+        return open("A\r\n");
+    });
 }
 
 TEST_F(FrmLrc2Test, ATimingFileThatCannotBeWrittenIsReportedAndTheTapCounts) {

@@ -143,6 +143,9 @@ TEST_F(FrmLrc3Test, AMissingOrDamagedTimingFileGivesNoLrcFile) {
         {"numbers no tag holds", " 0 \r\n 1 \r\n 0 \r\nA\r\n 1e12 \r\n 0 \r\n -1e12 \r\nx\r\n"},
         {"seconds of 60", " 0 \r\n 60 \r\n 0 \r\nA\r\n"},
         {"a fraction of a hundredth", " 0 \r\n 1 \r\n 2.5 \r\nA\r\n"},
+        {"empty", ""},
+        {"cut inside its last text line", " 0 \r\n 2 \r\n 0 \r\nthe last line of the so"},
+        {"a number line with no number", " 0 \r\n 1 \r\n 0 \r\nA\r\n \r\n 2 \r\n 0 \r\nB\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -554,7 +554,12 @@ TEST_F(FrmSrt2Test, UnplayableMediaIsReportedAndTheOpenDialogShowsAgain) {
 
 TEST_F(FrmSrt2Test, FontDialogSetsTheThreeLines) {
     FrmSrt_2 &w = openLines(2);
-    expectDisplayFontDialog(app, w.CmdFont, w.Label1, w.Label2, w.Label3);
+    expectDisplayFontDialog<FrmSrt_2>(app, w, [&]() -> FrmSrt_2 & {
+        app.expectMessage("Are you sure to fail to make subtitle?", Icon::Exclamation)
+            .answer(Answer::Yes);
+        w.unload();
+        return openLines(2);
+    });
 }
 
 TEST_F(FrmSrt2Test, ClosingAsksUnlessSavedAndKeepsTheProgressFile) {

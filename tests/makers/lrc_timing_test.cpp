@@ -81,8 +81,8 @@ TEST(TimingFile, FourLinesPerTimedLineAndBack) {
     EXPECT_FALSE(readTimingFile(app.path("none.tmp")));
 }
 
-// A damaged timing file does not read, so that no line of it becomes a malformed tag: one cut
-// inside a line's four lines, or with a number that no field of a tag holds.
+// A damaged timing file does not read, so that no line of it becomes a malformed tag: one empty or
+// cut short, or with a number line that holds no number or one that no field of a tag holds.
 TEST(TimingFile, ADamagedFileDoesNotRead) {
     TestApp app;
     const std::string path = app.path("makelrc2.tmp");
@@ -90,10 +90,25 @@ TEST(TimingFile, ADamagedFileDoesNotRead) {
         const char *numbers; // the three number lines of one timed line, "|" between them
         bool reads;
     } cases[] = {
-        {" 0 | 0 | 0 ", true},      {"2147483647|59|99", true}, {"-0|0|0", true},
-        {"2147483648|0|0", false},  {"1e12|0|0", false},        {"-1|0|0", false},
-        {"0|60|0", false},          {"0|-1|0", false},          {"0|0|100", false},
-        {"0|0|-1000000000", false}, {"1.5|0|0", false},         {"0|0|1e999", false},
+        {" 0 | 0 | 0 ", true},
+        {"2147483647|59|99", true},
+        {"-0|0|0", true},
+        {"2147483648|0|0", false},
+        {"1e12|0|0", false},
+        {"-1|0|0", false},
+        {"0|60|0", false},
+        {"0|-1|0", false},
+        {"0|0|100", false},
+        {"0|0|-1000000000", false},
+        {"1.5|0|0", false},
+        {"0|0|1e999", false},
+        // A line that holds no number, or more than a number, was not written as one.
+        {"|0|0", false},
+        {" |0|0", false},
+        {"0|x|0", false},
+        {"0|0|5x", false},
+        {"0|1 2|0", false},
+        {"+1|1E1|.5e1", true},
     };
     for (const auto &c : cases) {
         std::string file = " 0 \r\n 1 \r\n 2 \r\nA\r\n";
@@ -106,8 +121,13 @@ TEST(TimingFile, ADamagedFileDoesNotRead) {
             EXPECT_EQ(read->size(), 2u) << c.numbers;
         }
     }
-    writeBytes(path, " 0 \r\n 1 \r\n 2 \r\nA\r\n 0 \r\n 9 \r\n");
-    EXPECT_FALSE(readTimingFile(path));
+    // Cut short: every line of a whole file ends in CR LF, and it holds a timed line at least.
+    for (const char *cut : {" 0 \r\n 1 \r\n 2 \r\nA\r\n 0 \r\n 9 \r\n", "",
+                            " 0 \r\n 1 \r\n 2 \r\nthe last line of the so",
+                            " 0 \r\n 1 \r\n 2 \r\nA\r", " 0 \r\n 1 \r\n 2 \r\n\r"}) {
+        writeBytes(path, cut);
+        EXPECT_FALSE(readTimingFile(path)) << cut;
+    }
 }
 
 } // namespace

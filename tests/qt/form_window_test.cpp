@@ -553,6 +553,58 @@ TEST_F(FormWindowTest, AMessageOfAHiddenWindowOpensOverTheActiveWindowElseMidScr
     EXPECT_PRED2(near, messageCentre(hidden), active->frameGeometry().center());
 }
 
+// A window with nothing on it that opens beside the window active when it shows.
+class FrmBeside : public Form {
+public:
+    FrmBeside() {
+        setBorderStyle(BorderStyle::FixedDialog);
+        setStartPosition(StartPosition::BesideOwner);
+    }
+};
+
+// Wherever its owner stands, a window that opens beside it lies on the screen and leaves the whole
+// owner in view; an owner with no room on either side moves over to make room.
+TEST_F(FormWindowTest, AWindowBesideItsOwnerLeavesTheOwnerInViewOnTheScreen) {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    const int quarter = screen.width() / 4;
+    const struct {
+        const char *what;
+        int ownerLeft, ownerWidth, width;
+        bool ownerMoves;
+    } cases[] = {
+        {"room on the right", screen.left(), quarter, quarter, false},
+        {"the owner at the right edge: on the left", screen.right() + 1 - quarter, quarter, quarter,
+         false},
+        {"no room on either side", screen.left() + quarter, 2 * quarter, 2 * quarter - 40, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmQuiet &owner = app.form<FrmQuiet>();
+        owner.move(c.ownerLeft * 15, (screen.top() + 40) * 15, c.ownerWidth * 15, 150 * 15);
+        owner.show();
+        FormWindow *ownerWindow = QtBackend::windowOf(&owner);
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == ownerWindow; }));
+        const QRect ownerBefore = ownerWindow->frameGeometry();
+
+        FrmBeside &beside = app.form<FrmBeside>();
+        beside.move(0, 0, c.width * 15, 200 * 15);
+        beside.show();
+        FormWindow *besideWindow = QtBackend::windowOf(&beside);
+        ASSERT_TRUE(waitFor([&] { return besideWindow->isVisible(); }));
+        const QRect placed = besideWindow->frameGeometry();
+        const QRect ownerAfter = ownerWindow->frameGeometry();
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        EXPECT_TRUE(screen.contains(ownerAfter)) << ownerAfter.x();
+        EXPECT_FALSE(placed.intersects(ownerAfter));
+        EXPECT_EQ(ownerAfter.top(), placed.top());
+        EXPECT_EQ(ownerAfter != ownerBefore, c.ownerMoves);
+        // The form knows where its window went.
+        EXPECT_EQ(owner.left(), ownerAfter.left() * 15);
+        beside.unload();
+        owner.unload();
+    }
+}
+
 TEST_F(FormWindowTest, AWindowOfFixedSizeOffersNoMaximize) {
     const struct {
         BorderStyle border;

@@ -1,6 +1,6 @@
 // The three-line displays on Qt, measured by what they paint: a line however long shows whole
 // inside its own label, clear of the lines around it, and a font dialog left with OK gives every
-// line the regular style that it opened on.
+// line the style that it opened on: the regular one first, the bold one after bold was chosen.
 
 #include "display/frm_lrc_show.h"
 #include "makers/frm_lrc_2.h"
@@ -167,7 +167,7 @@ TEST_P(ThreeLineDisplay, AShortLineKeepsItsSize) {
     EXPECT_NEAR(ink.width(), expected.width(), 2);
 }
 
-TEST_P(ThreeLineDisplay, TheFontDialogOpensOnTheRegularStyleAndOkGivesItToEveryLine) {
+TEST_P(ThreeLineDisplay, TheFontDialogOpensOnTheStyleChosenLastAndOkGivesItToEveryLine) {
     Form &window = GetParam().open(app);
     ASSERT_TRUE(waitFor([&] { return shown(window); }));
     const std::vector<Label *> lines = GetParam().lines(window);
@@ -191,6 +191,37 @@ TEST_P(ThreeLineDisplay, TheFontDialogOpensOnTheRegularStyleAndOkGivesItToEveryL
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
         EXPECT_EQ(lines[i]->font(), (Font{.name = current.name, .size = current.size}));
+    }
+
+    // Bold chosen, then the dialog opened again to change the size alone: it opens on the bold
+    // style, and OK keeps every line bold.
+    whenDialogShows([&plain](QWidget *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont bold(plain.family());
+        bold.setBold(true);
+        bold.setPointSizeF(fonts->currentFont().pointSizeF());
+        fonts->setCurrentFont(bold);
+        fonts->accept();
+    });
+    testing::press(GetParam().fontButton(window));
+    ASSERT_TRUE(lines[1]->font().bold);
+    whenDialogShows([&preset](QWidget *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        preset = fonts->currentFont();
+        QFont larger = preset;
+        larger.setPointSizeF(preset.pointSizeF() + 4);
+        fonts->setCurrentFont(larger);
+        fonts->accept();
+    });
+    testing::press(GetParam().fontButton(window));
+    EXPECT_EQ(preset.weight(), QFont::Bold);
+    EXPECT_EQ(preset.style(), QFont::StyleNormal);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + " after the size alone changed");
+        EXPECT_EQ(lines[i]->font(),
+                  (Font{.name = current.name, .size = current.size + 4, .bold = true}));
     }
 }
 

@@ -255,6 +255,22 @@ TEST_F(FrmSrtSyncLoadTest, NextProvesTheTargetAndHandsOver) {
     EXPECT_EQ(readBytes(out), fixture("expected/untouched.srt"));
 }
 
+// A target name as long as the folder takes (250 bytes; the save's hidden name beside it would be
+// longer, and is shortened) passes Next and saves, and nothing but the target is left beside it.
+TEST_F(FrmSrtSyncLoadTest, ATargetNameAsLongAsTheFolderTakesSaves) {
+    const std::string out = (movies / (std::string(246, 't') + ".srt")).string();
+    FrmSrtSync_load &w = open();
+    fill(w, movie, subtitle, out);
+    w.CmdNext.click();
+    EXPECT_FALSE(app.isLoaded<FrmSrtSync_load>());
+    FrmSrtSync *timing = app.find<FrmSrtSync>();
+    ASSERT_TRUE(timing && timing->visible());
+    app.expectMessage("SRT File Saved!\r" + out, Icon::Information);
+    timing->CmdFinish.click();
+    EXPECT_EQ(readBytes(out), fixture("expected/untouched.srt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(movies), fs::directory_iterator()), 3);
+}
+
 TEST_F(FrmSrtSyncLoadTest, ASubtitleWithNothingToTimeKeepsTheUserHere) {
     struct Case {
         const char *what;

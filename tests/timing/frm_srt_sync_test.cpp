@@ -331,6 +331,81 @@ TEST_F(FrmSrtSyncTest, AnSsaSavedUnderACapitalExtensionGetsTheSsaLayout) {
     EXPECT_EQ(readBytes(target), fixture("expected/timed.ssa"));
 }
 
+// Past 16,384 s (4 h 33 min) the singles of two times a millisecond apart are equal: the save
+// judges entries and pairs in whole milliseconds, the entry on screen as the never-shown ones.
+TEST_F(FrmSrtSyncTest, ASavePastFourHoursJudgesEveryMillisecond) {
+    const auto srt = [](const std::vector<std::string> &times) {
+        std::string bytes;
+        for (std::size_t i = 0; i < times.size(); ++i)
+            bytes += std::to_string(i + 1) + "\r\n" + times[i] + "\r\n" +
+                     std::string(1, static_cast<char>('A' + i)) + "\r\n\r\n";
+        return bytes;
+    };
+    const std::string subtitleBytes = srt({
+        "04:43:10,004 --> 04:43:10,003", // on screen when All Done! is pressed
+        "04:43:20,000 --> 04:43:20,010",
+        "04:43:20,004 --> 04:43:20,003", // overlaps the one before
+        "05:00:00,002 --> 05:00:00,001", "05:00:09,000 --> 05:00:10,004",
+        "05:00:10,003 --> 05:00:12,000", // starts a millisecond before the one before ends
+    });
+    struct Case {
+        const char *what;
+        Answer answer;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"yes",
+         Answer::Yes,
+         {"04:43:10,004 --> 04:43:11,004", "04:43:20,000 --> 04:43:20,010",
+          "04:43:20,020 --> 04:43:21,004", "05:00:00,002 --> 05:00:01,002",
+          "05:00:09,000 --> 05:00:10,004", "05:00:10,014 --> 05:00:12,000"}},
+        // The former would end before its start: that pair stays as it was.
+        {"no",
+         Answer::No,
+         {"04:43:10,004 --> 04:43:11,004", "04:43:20,000 --> 04:43:20,010",
+          "04:43:20,004 --> 04:43:21,004", "05:00:00,002 --> 05:00:01,002",
+          "05:00:09,000 --> 05:00:09,993", "05:00:10,003 --> 05:00:12,000"}},
+        {"cancel",
+         Answer::Cancel,
+         {"04:43:10,004 --> 04:43:11,004", "04:43:20,000 --> 04:43:20,010",
+          "04:43:20,004 --> 04:43:21,004", "05:00:00,002 --> 05:00:01,002",
+          "05:00:09,000 --> 05:00:10,004", "05:00:10,003 --> 05:00:12,000"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSrtSync &w = start(subtitleBytes, "long.srt", std::string(c.what) + ".srt");
+        EXPECT_EQ(w.TxtEnd.text(), "04:43:10.003");
+        expectOverlapQuestion(c.answer);
+        expectSaved(target);
+        w.CmdFinish.click();
+        EXPECT_EQ(readBytes(target), srt(c.saved));
+        app.verify();
+    }
+}
+
+// The save pauses the video while it asks and writes; one that fails lets it play on, since
+// nothing else in the window starts it again.
+TEST_F(FrmSrtSyncTest, AFailedSaveLetsTheVideoPlayOn) {
+    FrmSrtSync &w = start(fixture("subtitle.srt"), "song.srt", "out/timed.srt");
+    fs::remove_all(movies / "out"); // the target's folder went away after Next
+    app.advance(300);
+    app.expectMessage("Error Writing SRT File!", Icon::Exclamation, "Error!");
+    w.CmdFinish.click();
+    ASSERT_TRUE(app.isLoaded<FrmSrtSync>());
+    EXPECT_EQ(media(w).state(), FakeMedia::State::Playing);
+    app.advance(1000); // from the start of entry 1, where the save left it
+    EXPECT_EQ(w.LblTime.text(), "00:00:02.000");
+    app.advance(600); // past its end, auto repeat starts it over
+    EXPECT_LT(media(w).position(), 1.2);
+
+    // The record buttons take a moving position.
+    w.ChkAuto.click();
+    w.CmdDown.click(); // entry 2 plays from two seconds before its start of 3.25
+    app.advance(500);
+    w.CmdStart.click();
+    EXPECT_EQ(w.TxtStart.text(), "00:00:01.750");
+}
+
 TEST_F(FrmSrtSyncTest, AFailedSaveKeepsTheWorkForAnotherTarget) {
     FrmSrtSync &w = start(fixture("subtitle.srt"), "song.srt", "out/timed.srt");
     fs::remove_all(movies / "out"); // the target's folder went away meanwhile
@@ -416,7 +491,9 @@ TEST_F(FrmSrtSyncTest, AnotherTargetIsCheckedAsNextChecksIt) {
               1);
     fs::permissions(movies / "locked", fs::perms::owner_all);
 
-    const std::string other = (movies / "other.srt").string();
+    // A name as long as the folder takes passes too: the save's hidden name beside it would be
+    // longer, and is shortened alike by the check and by the save.
+    const std::string other = (movies / (std::string(246, 'o') + ".srt")).string();
     app.expectSave(other);
     expectSaved(other);
     w.CmdFinish.click();

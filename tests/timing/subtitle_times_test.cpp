@@ -44,20 +44,35 @@ std::string times(const Entry &e) {
 }
 
 // Only an entry that ends before it starts changes, as showing it in the window would change it.
+// Judged in whole milliseconds: past 16,384 s the singles of the two times of a 1 ms reversal are
+// equal.
 TEST(SubtitleTimes, EntriesThatEndBeforeTheyStartEndASecondAfterTheirStart) {
-    const Entry none{};
-    std::vector<Entry> entries = {none,
-                                  entry(0, 5, 0, 0, 1, 0),
-                                  entry(0, 7, 0, 0, 8, 0),
-                                  entry(0, 9, 0, 0, 9, 0),
-                                  entry(1, 59, 500, 0, 3, 0),
-                                  entry(0, 12, 999, 0, 12, 998)};
-    endReversedEntries(entries, 5);
-    std::vector<std::string> after;
-    for (std::size_t i = 1; i < entries.size(); ++i)
-        after.push_back(times(entries[i]));
-    EXPECT_EQ(after, (std::vector<std::string>{"0:5.0-0:6.0", "0:7.0-0:8.0", "0:9.0-0:9.0",
-                                               "1:59.500-2:0.500", "0:12.999-0:13.999"}));
+    struct Case {
+        const char *what;
+        Entry before;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"ends before it starts", entry(0, 5, 0, 0, 1, 0), "0:5.0-0:6.0"},
+        {"in order", entry(0, 7, 0, 0, 8, 0), "0:7.0-0:8.0"},
+        {"of no length: stays as it is", entry(0, 9, 0, 0, 9, 0), "0:9.0-0:9.0"},
+        {"the seconds carry into a minute", entry(1, 59, 500, 0, 3, 0), "1:59.500-2:0.500"},
+        {"a millisecond before its start", entry(0, 12, 999, 0, 12, 998), "0:12.999-0:13.999"},
+        {"a millisecond before its start at 01:40:20", entry(100, 20, 4, 100, 20, 3),
+         "100:20.4-100:21.4"},
+        {"a millisecond before its start at 04:43:20", entry(283, 20, 4, 283, 20, 3),
+         "283:20.4-283:21.4"},
+        {"a millisecond before its start at 05:00:00", entry(300, 0, 2, 300, 0, 1),
+         "300:0.2-300:1.2"},
+        {"of no length at 04:43:20: stays as it is", entry(283, 20, 4, 283, 20, 4),
+         "283:20.4-283:20.4"},
+    };
+    std::vector<Entry> entries = {Entry{}};
+    for (const Case &c : cases)
+        entries.push_back(c.before);
+    endReversedEntries(entries, static_cast<int>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(times(entries[i + 1]), cases[i].after) << cases[i].what;
 }
 
 TEST(SubtitleTimes, OverlapsAreResolvedByOneAnswer) {
@@ -100,11 +115,46 @@ TEST(SubtitleTimes, OverlapsAreResolvedByOneAnswer) {
          Answer::No,
          1,
          {"0:50.0-0:59.995", "1:0.5-1:5.0"}},
-        {"No never ends before 0:00.000",
+        {"No leaves the pair as it was where the former would end at 0:00.000",
          {none, entry(0, 0, 0, 0, 1, 0), entry(0, 0, 5, 0, 2, 0)},
          Answer::No,
          1,
-         {"0:0.0-0:0.0", "0:0.5-0:2.0"}},
+         {"0:0.0-0:1.0", "0:0.5-0:2.0"}},
+        {"No leaves the pair as it was where the former would have no length",
+         {none, entry(0, 30, 0, 0, 35, 0), entry(0, 30, 10, 0, 40, 0)},
+         Answer::No,
+         1,
+         {"0:30.0-0:35.0", "0:30.10-0:40.0"}},
+        {"Yes delays whole a latter that would have no length, keeping its length",
+         {none, entry(0, 1, 0, 0, 15, 0), entry(0, 12, 0, 0, 15, 10)},
+         Answer::Yes,
+         1,
+         {"0:1.0-0:15.0", "0:15.10-0:18.20"}},
+        {"Yes leaves a latter of no length as it is",
+         {none, entry(0, 1, 0, 0, 9, 0), entry(0, 5, 0, 0, 5, 0)},
+         Answer::Yes,
+         1,
+         {"0:1.0-0:9.0", "0:5.0-0:5.0"}},
+        {"No leaves a former of no length as it is",
+         {none, entry(0, 5, 0, 0, 5, 0), entry(0, 4, 0, 0, 8, 0)},
+         Answer::No,
+         1,
+         {"0:5.0-0:5.0", "0:4.0-0:8.0"}},
+        {"Yes past 16,384 s, on a latter that was ended a second after its start",
+         {none, entry(283, 20, 0, 283, 20, 10), entry(283, 20, 4, 283, 21, 4)},
+         Answer::Yes,
+         1,
+         {"283:20.0-283:20.10", "283:20.20-283:21.4"}},
+        {"a 1 ms overlap past 16,384 s is one: Yes",
+         {none, entry(300, 9, 0, 300, 10, 4), entry(300, 10, 3, 300, 12, 0)},
+         Answer::Yes,
+         1,
+         {"300:9.0-300:10.4", "300:10.14-300:12.0"}},
+        {"a 1 ms overlap past 16,384 s is one: No",
+         {none, entry(300, 9, 0, 300, 10, 4), entry(300, 10, 3, 300, 12, 0)},
+         Answer::No,
+         1,
+         {"300:9.0-300:9.993", "300:10.3-300:12.0"}},
         {"an end equal to the next start is no overlap",
          {none, entry(0, 1, 0, 0, 5, 0), entry(0, 5, 0, 0, 8, 0)},
          Answer::Yes,

@@ -2,6 +2,7 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,15 +179,30 @@ void FormWindow::applyGeometry() {
 
 void FormWindow::place() {
     placed_ = true;
-    if (form_->startPosition() == StartPosition::Manual)
+    const StartPosition start = form_->startPosition();
+    if (start == StartPosition::Manual)
         return;
-    QRect around = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (form_->startPosition() == StartPosition::CenterOwner)
-        if (QWidget *owner = QApplication::activeWindow(); owner && owner != this)
-            around = owner->frameGeometry();
+    QWidget *owner = QApplication::activeWindow();
+    if (owner == this)
+        owner = nullptr;
     QRect outer(QPoint(), size() + frame_);
-    outer.moveCenter(around.center());
-    move(outer.topLeft());
+    if (start == StartPosition::BesideOwner && owner) {
+        // Until this window is up, its frame is the one the window manager gave the owner.
+        if (!frame_.isEmpty() && owner->frameGeometry().size() != owner->size())
+            outer.setSize(size() + owner->frameGeometry().size() - owner->size());
+        const QScreen *shown = owner->screen();
+        const QRect free = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+        const BesidePlacement placement = besideOwner(owner->frameGeometry(), outer.size(), free);
+        if (placement.owner != owner->frameGeometry().topLeft())
+            owner->move(placement.owner);
+        move(placement.window);
+    } else {
+        QRect around = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        if (start == StartPosition::CenterOwner && owner)
+            around = owner->frameGeometry();
+        outer.moveCenter(around.center());
+        move(outer.topLeft());
+    }
     reportFrame();
 }
 

@@ -1,0 +1,83 @@
+// Saving a text file whole or not at all: the new file is made beside its target and takes the
+// target's place only once it is complete.
+#pragma once
+
+#include "engine/text.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvanta {
+
+enum class WriteResult { Ok, CannotEncode, Failed };
+
+// How many hidden names the pieces of one target may take: each save of the target that runs at
+// once holds one, and so does each piece that a killed save left where nothing can take it away.
+inline constexpr int PieceNames = 8;
+
+// The hidden name beside the target under which a save's new file waits for its rename, of the
+// target's name and the number `slot` (0 to PieceNames - 1): "." NAME ".part" slot. A `shortened`
+// name, for a folder that takes no name that long, keeps the first 32 bytes of the name (whole
+// characters) and puts "~" and a hash of the whole name after them.
+std::string pieceName(std::string_view targetName, int slot, bool shortened);
+
+// A file written in pieces that takes the target's place only once it is complete. It is written
+// unnamed in the target's folder, so that a program killed meanwhile leaves no file behind, and is
+// given a hidden name (pieceName) and renamed over the target when committed; a filesystem without
+// unnamed files gets the hidden file beside the target from the start. From its making to its
+// rename the writer holds a lock on that file, which tells every other save, in whatever process,
+// namespace or machine, that the file is no leftover. A link as the target is followed, also to a
+// file not there yet, so that the file it names is written and the link stays. Text whose bytes
+// begin like a UTF-16 mark gets a UTF-8 mark in front, so that it reads back as it was written.
+class TextFileWriter {
+public:
+    TextFileWriter(const std::filesystem::path &target, const Codec &codec);
+    // Without a commit, what was written goes and the target stays as it was.
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter &) = delete;
+    TextFileWriter &operator=(const TextFileWriter &) = delete;
+
+    // Whether nothing has failed so far: the new file is made, and what was written went in.
+    bool good() const { return result_ == WriteResult::Ok; }
+    // Encodes and writes the text; a failure is kept for the commit to report.
+    void write(std::string_view text);
+    // Puts the file in the target's place. CannotEncode: a character of the text has no form in
+    // the file's character set; Failed: the file could not be made, written or named.
+    WriteResult commit();
+
+private:
+    friend bool canReplace(const std::filesystem::path &target);
+
+    void open();
+    // Gives the new file a free hidden name beside the target, unless it has one already; false
+    // when none is free or the folder takes none.
+    bool takeHiddenName();
+    void discard();
+
+    std::filesystem::path target_;
+    Codec codec_;
+    int fd_ = -1;
+    // The hidden names that the target's pieces may take, and the one the new file has taken.
+    std::vector<std::filesystem::path> pieces_;
+    std::filesystem::path named_;
+    bool targetExists_ = false;
+    unsigned targetMode_ = 0;
+    WriteResult result_ = WriteResult::Ok;
+    // Whether the file's first bytes are written; until then, fewer than two of them.
+    bool begun_ = false;
+    std::string head_;
+};
+
+// Whether a save could put a new file in the target's place now: the target may be replaced, and
+// its folder takes the save's new file under the hidden name that the save would give it, which is
+// made there and taken away again. Nothing is left.
+bool canReplace(const std::filesystem::path &target);
+
+// Writes the text beside the target and renames it over the target only once it is complete, so
+// that a failure leaves the old target as it was and no partial file behind. CannotEncode: a
+// character of the text has no form in the file's character set; nothing is written.
+WriteResult writeTextFile(const std::filesystem::path &path, std::string text, const Codec &codec);
+
+} // namespace sorvanta
