@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/numbers.h"
+#include "support/scoped_locale.h"
 
 namespace sorvanta {
 namespace {
@@ -80,10 +81,14 @@ TEST(Numbers, NumericValueShiftedMovesThePointInTheDigits) {
 }
 
 TEST(Numbers, NumericValueIgnoresTheLocale) {
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const testing::ScopedLocale german(testing::kGermanLocale);
+    if (!german.switched())
+        GTEST_SKIP() << testing::kNoGermanLocale;
     EXPECT_EQ(numericValue("1.5"), 1.5);
+    EXPECT_EQ(numericValueShifted("1.005", 3), 1005);
     EXPECT_EQ(shortestText(1.5), "1.5");
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(shortestText(2.5e-7f), "2.5E-07");
+    EXPECT_EQ(workFileNumber(-0.25), "-0.25 ");
 }
 
 TEST(Numbers, RoundsTo16BitsWithTiesToEven) {

@@ -12,7 +12,11 @@ extern "C" const char *__lsan_default_suppressions() {
            "leak:libsrt-gnutls.so\n"
            "leak:libQt6Gui.so\n"
            "leak:libqoffscreen.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           // glibc's newlocale never frees its copy of the folders that LOCPATH names (the tests
+           // run with LOCPATH where the machine has no German locale of its own, and the text
+           // codec asks newlocale for the user's character set): one allocation per process.
+           "leak:argz_add_sep\n";
 }
 
 extern "C" const char *__ubsan_default_options() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -42,13 +43,17 @@ inline std::string lrcTag(double seconds) {
     return text;
 }
 
-// The seconds of a clock as a window shows it: "00:01.23" or "00:00:01.234".
+// The seconds of a clock as a window shows it: "00:01.23" or "00:00:01.234". Its point is read
+// whatever the locale (the Qt tests run in the user's one).
 inline double clockSeconds(const std::string &clock) {
     std::istringstream fields(clock);
     std::string field;
     double seconds = 0;
-    while (std::getline(fields, field, ':'))
-        seconds = seconds * 60 + std::stod(field);
+    while (std::getline(fields, field, ':')) {
+        double value = 0;
+        std::from_chars(field.data(), field.data() + field.size(), value);
+        seconds = seconds * 60 + value;
+    }
     return seconds;
 }
 

@@ -143,7 +143,7 @@ void QtMediaPlayer::makeCore() {
     mpv_ = mpvLibrary();
     if (!mpv_)
         return;
-    core_ = mpv_->create();
+    core_ = createCore(*mpv_);
     if (!core_)
         return;
     for (const auto &[name, value] : kCoreOptions)

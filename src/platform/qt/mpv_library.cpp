@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -77,6 +79,13 @@ const MpvLibrary *mpvLibrary() {
             std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
     }
     return found->second.get();
+}
+
+mpv_handle *createCore(const MpvLibrary &mpv) {
+    // Set only when it isn't so already: the cores of other players run threads of their own.
+    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
+        std::setlocale(LC_NUMERIC, "C");
+    return mpv.create();
 }
 
 void setMpvLibraryFile(const std::string &file) {

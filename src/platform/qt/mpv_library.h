@@ -42,6 +42,15 @@ struct MpvLibrary {
 // where it can't be loaded, the reason printed on the terminal once.
 const MpvLibrary *mpvLibrary();
 
+// A new core of the library; null when it can't be made. libmpv makes no core unless numbers are
+// in the C form (LC_NUMERIC "C"), and the toolkit set every part of the locale from the user's
+// environment when it started: numbers take the C form here, for the whole process, and every
+// other part of the user's locale stays (the character set of text files, what the toolkit shows).
+// Every player makes its core here, in the program, the tests and the benchmarks alike, whichever
+// way its application was started and whatever set the locale since; the program itself reads and
+// writes no number through the locale.
+mpv_handle *createCore(const MpvLibrary &mpv);
+
 // The library file that mpvLibrary loads from now on: for the tests, which name one that isn't
 // there. Empty is the installed library again.
 void setMpvLibraryFile(const std::string &file);
