@@ -89,7 +89,7 @@ void Engine::clear() {
     for (Entry &e : Entries) {
         e.StartMin = e.StartSec = e.EndMin = e.EndSec = 0;
         e.StartMs = e.EndMs = 0;
-        e.Text.clear();
+        e.Text = {};
     }
 }
 
@@ -105,9 +105,14 @@ void Engine::doOffset(double offset) {
 }
 
 void Engine::check10() {
+    SharedRewrite withoutLineFeeds([](const std::string &text) {
+        std::string out = text;
+        std::erase(out, '\n');
+        return out;
+    });
     for (int i = 1; i <= LineCount; ++i)
-        if (Entries[i].Text.find('\n') != std::string::npos)
-            std::erase(Entries[i].Text, '\n');
+        if (Entries[i].Text.str().find('\n') != std::string::npos)
+            Entries[i].Text = withoutLineFeeds(Entries[i].Text);
 }
 
 std::string Engine::failureMessage(Format format, bool writing) const {
@@ -170,16 +175,10 @@ void Engine::read(Format format, const std::filesystem::path &source, LineEnds e
 void Engine::write(Format format, const std::filesystem::path &target,
                    const std::function<void(LineWriter &)> &body) {
     try {
-        // Room for the fixed lines and, per entry, its text and what the longest line layouts
-        // (SSA, dual-line SMI) put around it, so that the file is gathered without being moved.
-        // Room left over costs address space only: memory never written is never touched.
-        LineWriter out;
-        std::size_t size = 2048;
-        for (int i = 1; i <= LineCount; ++i)
-            size += Entries[i].Text.size() + 192;
-        out.reserve(size);
+        TextFileWriter file(target, Charset);
+        LineWriter out(file);
         body(out);
-        if (writeTextFile(target, out.take(), Charset) == WriteResult::Ok)
+        if (out.finish() == WriteResult::Ok)
             return;
     } catch (...) {
     }

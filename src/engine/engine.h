@@ -23,7 +23,8 @@ struct Entry {
     std::int32_t EndMin = 0;
     std::int32_t EndSec = 0;
     std::int16_t EndMs = 0;
-    std::string Text; // display lines separated by LineBreak
+    // Display lines separated by LineBreak; the entries of one lyric line share it.
+    SharedText Text;
 };
 
 // The window that owns an engine. Single-file and batch conversion behave alike; subtitle timing
@@ -182,9 +183,10 @@ private:
     // failure. The body sets LineCount at its end.
     void read(Format format, const std::filesystem::path &source, LineEnds ends,
               const std::function<void(LineReader &)> &body);
-    // Runs the body to gather the file, then writes it beside the target and replaces the target
-    // only once it is complete. Any failure, a character the file's character set cannot hold
-    // included, leaves the target as it was and reports the writer's failure.
+    // Runs the body, which passes the file on as it is made to a new file beside the target; that
+    // file replaces the target only once it is complete, so that an output many times the size of
+    // the table never stands whole in memory. Any failure, a character the file's character set
+    // cannot hold included, leaves the target as it was and reports the writer's failure.
     void write(Format format, const std::filesystem::path &target,
                const std::function<void(LineWriter &)> &body);
     // The failure steps: the flag, the message, the sink.

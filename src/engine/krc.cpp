@@ -38,7 +38,7 @@ void Engine::readKRC(const std::filesystem::path &source) {
                     Entry &e = slot(++n);
                     if (!parseClock(time, 9, true, e.StartMin, e.StartSec, e.StartMs))
                         fail();
-                    e.Text = content;
+                    e.Text = std::string(content);
                 }
             }
         }
@@ -64,7 +64,7 @@ void Engine::writeKRC(const std::filesystem::path &target) {
             out.add("<line begin=\"");
             appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 3);
             out.add("\">");
-            out.add(breaksToBlanks(e.Text));
+            out.add(breaksToBlanks(e.Text.str()));
             out.line("</line>");
         }
         out.line("</Lyric>");

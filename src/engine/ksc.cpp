@@ -87,8 +87,9 @@ void Engine::readKSC(const std::filesystem::path &source) {
             if (!fields || !parseClock((*fields)[0], 0, false, e.StartMin, e.StartSec, e.StartMs) ||
                 !parseClock((*fields)[1], 0, false, e.EndMin, e.EndSec, e.EndMs))
                 fail();
-            e.Text = (*fields)[2];
-            std::erase_if(e.Text, [](char c) { return c == '[' || c == ']'; });
+            std::string text = (*fields)[2];
+            std::erase_if(text, [](char c) { return c == '[' || c == ']'; });
+            e.Text = std::move(text);
         }
         LineCount = static_cast<std::int16_t>(n);
     });
@@ -133,11 +134,13 @@ void Engine::writeKSC(const std::filesystem::path &target) {
         if (LineCount >= 1 && Entries[1].StartMin == 0 && Entries[1].StartSec == 0 &&
             Entries[1].StartMs == 0)
             Entries[1].StartMs = 5;
+        // An empty text is written as a blank.
+        SharedRewrite writtenText([](const std::string &text) {
+            return text.empty() ? std::string(" ") : breaksToBlanks(text);
+        });
         for (int i = 1; i <= LineCount; ++i) {
             Entry &e = Entries[i];
-            if (e.Text.empty())
-                e.Text = " ";
-            e.Text = breaksToBlanks(e.Text);
+            e.Text = writtenText(e.Text);
             const std::int64_t total = (std::int64_t{e.EndMin} - e.StartMin) * 60000 +
                                        (std::int64_t{e.EndSec} - e.StartSec) * 1000 +
                                        (e.EndMs - e.StartMs);
@@ -146,9 +149,9 @@ void Engine::writeKSC(const std::filesystem::path &target) {
             out.add("', '");
             appendClock(out, e.EndMin, e.EndSec, e.EndMs, 3, 3);
             out.add("', '");
-            appendSyllables(out, e.Text);
+            appendSyllables(out, e.Text.str());
             out.add("', '");
-            if (!appendTimingList(out, total, static_cast<std::int64_t>(charCount(e.Text))))
+            if (!appendTimingList(out, total, static_cast<std::int64_t>(charCount(e.Text.str()))))
                 fail();
             out.line("');");
         }

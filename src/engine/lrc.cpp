@@ -138,8 +138,12 @@ void Engine::readLRC(const std::filesystem::path &source) {
                 parseTag(content, slot(++k));
                 p = close + 1;
             }
+            if (first > k)
+                continue; // no time tag, no entry
+            // One text for all the line's entries, however many tags stand in front of it.
+            const SharedText shared{std::string(text)};
             for (int i = first; i <= k; ++i)
-                Entries[i].Text = text;
+                Entries[i].Text = shared;
         }
         sortByStart(Entries, k);
         deriveEnds(k);
@@ -161,7 +165,7 @@ void Engine::writeLRC(const std::filesystem::path &target) {
             out.add("[");
             appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 2);
             out.add("]");
-            out.lineWithBlanks(e.Text);
+            out.lineWithBlanks(e.Text.str());
         }
     });
 }

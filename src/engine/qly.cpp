@@ -43,7 +43,7 @@ void Engine::readQLY(const std::filesystem::path &source) {
             const std::size_t lf = line.find('\n');
             complete = lf != std::string_view::npos;
             if (complete)
-                e.Text = line.substr(0, lf);
+                e.Text = std::string(line.substr(0, lf));
             else
                 gathered = line;
         }
@@ -62,7 +62,7 @@ void Engine::writeQLY(const std::filesystem::path &target) {
             const Entry &e = Entries[i];
             appendClock(out, e.StartMin, e.StartSec, e.StartMs, 2, 0);
             out.end();
-            const std::string text = breaksToBlanks(e.Text);
+            const std::string text = breaksToBlanks(e.Text.str());
             std::string_view rest = text;
             if (charCount(rest) <= PieceLength) {
                 out.add(rest);

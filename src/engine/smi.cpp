@@ -225,8 +225,11 @@ private:
 void Engine::readSMI(const std::filesystem::path &source) {
     const std::filesystem::path work = ProgramFolder / WorkFile;
     read(Format::SMI, source, LineEnds::Any, [&](LineReader &in) {
-        // The captions, from the first SYNC line to the closing body tag, go to the work file.
-        LineWriter copy;
+        // The captions, from the first SYNC line to the closing body tag, go to the work file as
+        // they are read, and are read back from it a line at a time, so that neither copy stands
+        // whole in memory beside the source.
+        TextFileWriter workFile(work, Charset);
+        LineWriter copy(workFile);
         std::string_view line;
         bool dual = false;
         while (in.next(line)) {
@@ -246,12 +249,9 @@ void Engine::readSMI(const std::filesystem::path &source) {
             }
             break;
         }
-        if (writeTextFile(work, copy.take(), Charset) != WriteResult::Ok)
+        if (copy.finish() != WriteResult::Ok)
             fail();
-        std::optional<std::string> copied = readTextFile(work, Charset);
-        if (!copied)
-            fail();
-        LineReader body(std::move(*copied));
+        TextFileLines body(work, Charset);
 
         // SYNC n starts entry n; the last SYNC only ends the entry before it, so one SYNC beyond
         // the table's last slot is kept aside for that end.
@@ -316,6 +316,8 @@ void Engine::readSMI(const std::filesystem::path &source) {
             }
             setText(syncs, captionText(caption));
         }
+        if (body.failed())
+            fail();
 
         for (long l = 1; l < syncs; ++l)
             setEndBefore(Entries[l], l + 1 <= MaxEntry ? Entries[l + 1] : beyond);
@@ -327,9 +329,10 @@ void Engine::readSMI(const std::filesystem::path &source) {
 
 void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
     write(Format::SMI, target, [&](LineWriter &out) {
+        SharedRewrite withBlanks([](const std::string &text) { return breaksToBlanks(text); });
         for (long i = 1; i <= LineCount; ++i) {
             Entry &e = slot(i);
-            e.Text = breaksToBlanks(e.Text);
+            e.Text = withBlanks(e.Text);
             e.StartMs = int16(e.StartMs - 9.0);
         }
         // A start that the bias would put before zero is written as zero.
@@ -376,15 +379,15 @@ void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
         if (layout == SmiLayout::SingleLine) {
             for (long i = 1; i <= LineCount; ++i) {
                 caption(i, style.Color1);
-                out.line(escaped(Entries[i].Text));
+                out.line(escaped(Entries[i].Text.str()));
             }
         } else {
             if (LineCount < 1)
                 fail();
             static const std::string none;
             for (long i = 1; i <= LineCount; ++i) {
-                const std::string &text = Entries[i].Text;
-                const std::string &next = i < LineCount ? Entries[i + 1].Text : none;
+                const std::string &text = Entries[i].Text.str();
+                const std::string &next = i < LineCount ? Entries[i + 1].Text.str() : none;
                 const bool odd = i % 2 == 1;
                 caption(i, odd ? style.Color1 : style.Color2);
                 out.add(escaped(odd ? text : next));

@@ -24,7 +24,7 @@ void Engine::readSNC(const std::filesystem::path &source) {
             e.StartMs = int16(numericValue(mid(line, 8, 2)) * 10 + 9);
             if (!in.next(line))
                 fail();
-            e.Text = line;
+            e.Text = std::string(line);
         }
         deriveEnds(n);
         LineCount = static_cast<std::int16_t>(n);
@@ -42,7 +42,7 @@ void Engine::writeSNC(const std::filesystem::path &target) {
             out.number(t.sec, 2);
             out.number(floorDiv(t.ms, 10), 2);
             out.line(EndMark);
-            out.lineWithBlanks(e.Text);
+            out.lineWithBlanks(e.Text.str());
         }
     });
 }

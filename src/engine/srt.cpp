@@ -143,14 +143,15 @@ void Engine::readSRT(const std::filesystem::path &source) {
             parseSide(line.substr(arrow + 5), e.EndMin, e.EndSec, e.EndMs);
             if (!in.next(line))
                 fail();
-            e.Text = line;
+            std::string text(line);
             // A block without text, written with a single empty line after it: the empty line is
             // its text, and the block ends there when the next block follows at once.
             const bool ended = isBlank(line) && in.blockFollows();
             while (!ended && in.next(line) && !isBlank(line)) {
-                e.Text += LineBreak;
-                e.Text += line;
+                text += LineBreak;
+                text += line;
             }
+            e.Text = std::move(text);
             highest = std::max(highest, n);
         }
         LineCount = static_cast<std::int16_t>(highest);
@@ -181,7 +182,7 @@ void writeBlocks(LineWriter &out, const std::vector<Entry> &entries, int count, 
         p = std::copy_n(" --> ", 5, p);
         p = time(p, e.EndMin, e.EndSec, e.EndMs);
         out.line(std::string_view(line, static_cast<std::size_t>(p - line)));
-        std::string_view text = e.Text;
+        std::string_view text = e.Text.str();
         for (std::size_t at; (at = text.find(LineBreak)) != text.npos;
              text.remove_prefix(at + LineBreak.size()))
             out.line(text.substr(0, at));

@@ -204,7 +204,7 @@ void Engine::writeSSA(const std::filesystem::path &target) {
             p = putSsaTime(p, e.EndMin, e.EndSec, e.EndMs);
             p = std::copy(fields.begin(), fields.end(), p);
             out.add(std::string_view(line, static_cast<std::size_t>(p - line)));
-            out.lineReplaced(e.Text, LineBreak, "\\N");
+            out.lineReplaced(e.Text.str(), LineBreak, "\\N");
         }
     });
 }

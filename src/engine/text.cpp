@@ -27,6 +27,41 @@ bool continuation(unsigned char c, unsigned char low = 0x80, unsigned char high 
     return c >= low && c <= high;
 }
 
+// What a byte starts: a sequence of `length` bytes whose second byte lies in low to high, or, with
+// length 1, a character of its own (ASCII, or a byte that starts no sequence).
+struct Lead {
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+};
+
+Lead leadOf(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF)
+        return {2};
+    if (c >= 0xE0 && c <= 0xEF)
+        return {3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(c == 0xED ? 0x9F : 0xBF)};
+    if (c >= 0xF0 && c <= 0xF4)
+        return {4, static_cast<unsigned char>(c == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(c == 0xF4 ? 0x8F : 0xBF)};
+    return {1};
+}
+
+// How many bytes at the end of a text begin a character that the text does not finish; 0 when it
+// ends with a whole character or with bytes of none.
+std::size_t unfinishedCharBytes(std::string_view s) {
+    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+        const auto c = static_cast<unsigned char>(s[s.size() - back]);
+        if (continuation(c))
+            continue;
+        const Lead lead = leadOf(c);
+        const bool secondFits =
+            back == 1 ||
+            continuation(static_cast<unsigned char>(s[s.size() - back + 1]), lead.low, lead.high);
+        return lead.length > back && secondFits ? back : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 SharedText::SharedText(std::string text)
@@ -41,28 +76,26 @@ std::ostream &operator<<(std::ostream &out, const SharedText &text) {
     return out << text.str();
 }
 
+SharedText SharedRewrite::operator()(const SharedText &text) {
+    const auto [at, first] = done_.try_emplace(&text.str());
+    if (first) {
+        SharedText rewritten(rule_(text.str()));
+        at->second = {text, rewritten.str() == text.str() ? text : std::move(rewritten)};
+    }
+    return at->second.second;
+}
+
 std::size_t charBytes(std::string_view s, std::size_t at) {
     const auto byte = [&](std::size_t i) -> unsigned char {
         return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0;
     };
-    const unsigned char c = byte(0);
-    if (c < 0x80)
+    const Lead lead = leadOf(byte(0));
+    if (lead.length == 1 || !continuation(byte(1), lead.low, lead.high))
         return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return continuation(byte(1)) ? 2 : 1;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = c == 0xED ? 0x9F : 0xBF;
-        return continuation(byte(1), low, high) && continuation(byte(2)) ? 3 : 1;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
-        return continuation(byte(1), low, high) && continuation(byte(2)) && continuation(byte(3))
-                   ? 4
-                   : 1;
-    }
-    return 1;
+    for (std::size_t i = 2; i < lead.length; ++i)
+        if (!continuation(byte(i)))
+            return 1;
+    return lead.length;
 }
 
 std::size_t charCount(std::string_view s) {
@@ -272,8 +305,10 @@ void LineWriter::line(std::string_view s) {
 constexpr std::size_t SpillBytes = std::size_t{1} << 20;
 
 void LineWriter::add(std::string_view s) {
-    // A long text goes to the file as it stands, not through the gathered lines.
-    if (file_ && s.size() >= SpillBytes) {
+    // A long text goes to the file as it stands, not through the gathered lines, where neither
+    // they nor it end inside a character.
+    if (file_ && s.size() >= SpillBytes && unfinishedCharBytes(out_) == 0 &&
+        unfinishedCharBytes(s) == 0) {
         file_->write(out_);
         out_.clear();
         file_->write(s);
@@ -284,10 +319,13 @@ void LineWriter::add(std::string_view s) {
 }
 
 void LineWriter::spill() {
-    if (file_ && out_.size() >= SpillBytes) {
-        file_->write(out_);
-        out_.clear();
-    }
+    if (!file_ || out_.size() < SpillBytes)
+        return;
+    // The start of a character that the next text finishes waits for it: the file's character set
+    // encodes each piece on its own, and would take the halves for bytes of no character.
+    const std::size_t whole = out_.size() - unfinishedCharBytes(out_);
+    file_->write(std::string_view(out_).substr(0, whole));
+    out_.erase(0, whole);
 }
 
 WriteResult LineWriter::finish() {

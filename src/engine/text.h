@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace sorvanta {
 
@@ -42,6 +45,22 @@ private:
     static const std::string &none();
 
     std::shared_ptr<const std::string> text_;
+};
+
+// A rule over texts that meets each shared text once: the holders of one text get one rewritten
+// text to share, so that the thousands of entries that the tags of a long line make never become
+// thousands of copies. A text that the rule leaves as it was stays the text it was.
+class SharedRewrite {
+public:
+    explicit SharedRewrite(std::function<std::string(const std::string &)> rule)
+        : rule_(std::move(rule)) {}
+    SharedText operator()(const SharedText &text);
+
+private:
+    std::function<std::string(const std::string &)> rule_;
+    // By the address of each text met, the text (held, so that its address names it to the end)
+    // and what it became.
+    std::unordered_map<const std::string *, std::pair<SharedText, SharedText>> done_;
 };
 
 // Length in bytes of the character that starts at byte `at`: a valid UTF-8 sequence, or 1 for a
@@ -201,12 +220,12 @@ public:
     void number(std::int64_t v, int width = 1);
     // What was gathered in memory.
     std::string take() { return std::move(out_); }
-    void reserve(std::size_t n) { out_.reserve(n); }
     // Passes the rest on to the file and gives the file its name (TextFileWriter::commit).
     WriteResult finish();
 
 private:
-    // Passes what was gathered on to the file once it is large enough.
+    // Passes what was gathered on to the file once it is large enough, up to the last whole
+    // character.
     void spill();
 
     std::string out_;

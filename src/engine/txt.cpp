@@ -17,7 +17,7 @@ void Engine::writeTXT(const std::filesystem::path &target) {
             out.headerLine("Duration:", Duration);
         }
         for (int i = 1; i <= LineCount; ++i)
-            out.lineWithBlanks(Entries[i].Text);
+            out.lineWithBlanks(Entries[i].Text.str());
     });
 }
 

@@ -423,12 +423,12 @@ void FrmSrtSync::seek(double seconds) {
 
 void FrmSrtSync::breaksToMarkers() {
     for (int i = 1; i <= engine_.LineCount; ++i)
-        engine_.Entries[i].Text = replaceAll(engine_.Entries[i].Text, "\r\n", LineBreak);
+        engine_.Entries[i].Text = replaceAll(engine_.Entries[i].Text.str(), "\r\n", LineBreak);
 }
 
 void FrmSrtSync::markersToBreaks() {
     for (int i = 1; i <= engine_.LineCount; ++i)
-        engine_.Entries[i].Text = replaceAll(engine_.Entries[i].Text, LineBreak, "\r\n");
+        engine_.Entries[i].Text = replaceAll(engine_.Entries[i].Text.str(), LineBreak, "\r\n");
 }
 
 void FrmSrtSync::ErrHandler() {

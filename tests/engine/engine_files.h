@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -116,7 +117,8 @@ protected:
         }
     }
 
-    // The order of one conversion in the conversion windows.
+    // The order of one conversion in the conversion windows; the writer a member of the engine or
+    // a function that takes it.
     template <class Read, class Write>
     void convert(Engine &e, const std::filesystem::path &source, Read read,
                  const std::filesystem::path &target, Write write) {
@@ -126,7 +128,7 @@ protected:
         if (e.KeepOffset)
             e.doOffset(e.Offset);
         e.check10();
-        (e.*write)(target);
+        std::invoke(write, e, target);
         ASSERT_FALSE(e.WriteFailed) << e.Message;
     }
 

@@ -115,16 +115,19 @@ TEST(Ends, LastLineLastsLastLineMs) {
 
 TEST(Engine, Check10RemovesLineFeedsOnly) {
     Engine engine;
-    engine.LineCount = 3;
+    engine.LineCount = 4;
     engine.Entries[1].Text = "a\nb";
     engine.Entries[2].Text = "\n\n";
     engine.Entries[3].Text = "x\\ny\r";
-    engine.Entries[4].Text = "c\nd";
+    // Entries that share a text share it without its line feeds.
+    engine.Entries[4].Text = engine.Entries[1].Text;
+    engine.Entries[5].Text = "c\nd";
     engine.check10();
     EXPECT_EQ(engine.Entries[1].Text, "ab");
     EXPECT_EQ(engine.Entries[2].Text, "");
     EXPECT_EQ(engine.Entries[3].Text, "x\\ny\r");
-    EXPECT_EQ(engine.Entries[4].Text, "c\nd");
+    EXPECT_EQ(&engine.Entries[4].Text.str(), &engine.Entries[1].Text.str());
+    EXPECT_EQ(engine.Entries[5].Text, "c\nd");
 }
 
 TEST(Engine, ClearEmptiesTableAndFlagsButKeepsOptionsAndMessage) {

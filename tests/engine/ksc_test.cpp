@@ -95,6 +95,24 @@ TEST_F(Ksc, WriteFailsWhenAShareLeaves32Bits) {
     EXPECT_EQ(bytes(target), "old");
 }
 
+// The script goes to the file in pieces as it is made, a syllable's bytes at a time; in another
+// character set no character falls apart at the edge of a piece, wherever the edges fall.
+TEST_F(Ksc, WritesALongTextInTheLocaleCharsetWhole) {
+    engine.Charset = Codec("GBK");
+    constexpr int Characters = 1200000; // some 3.6 MB, several pieces
+    std::string text, inGbk;
+    for (int i = 0; i < Characters; ++i) {
+        text += "\xe4\xb8\xad";
+        inGbk += "\xd6\xd0";
+    }
+    fill(engine, {{{0, 1, 0}, {0, 2, 0}, text}});
+    engine.writeKSC(dir / "out.ksc");
+    ASSERT_FALSE(engine.WriteFailed);
+    const std::string written = bytes(dir / "out.ksc");
+    EXPECT_NE(written.find("', '" + inGbk + "', '"), std::string::npos);
+    EXPECT_EQ(written.find('\xe4'), std::string::npos);
+}
+
 TEST_F(Ksc, LrcToKscToLrcKeepsTheLyrics) {
     const std::string lrc =
         "[00:01.00]I'm here\r\n[00:03.50]Don't go\r\n[01:02.99]\xe4\xbd\xa0 and me\r\n";

@@ -3,6 +3,7 @@
 
 #include "engine/numbers.h"
 #include "engine_files.h"
+#include "support/format_pairs.h"
 #include "support/literal_three_passes.h"
 
 namespace sorvanta {
@@ -303,6 +304,34 @@ TEST_F(Lrc, ConvertsToEveryTarget) {
         EXPECT_EQ(bytes(target), fixture(c.want)) << c.source << " to " << c.want;
     }
     EXPECT_EQ(engine.Offset, 500);
+}
+
+// The tags of one line give entries that hold the line's one text, also once the clean-up and the
+// writers that change the table have rewritten it, so that a line of thousands of tags never holds
+// thousands of copies of a long text; and every writer writes such a line as it writes the same
+// tags on lines of their own, whose texts are each their own.
+TEST_F(Lrc, TagsOfOneLineShareItsTextAndWriteAsTagsOnLinesOfTheirOwn) {
+    // A marker, and the characters that KSC and SMI write in a form of their own.
+    const std::string text = "it's a \\nlong line & <b>";
+    const std::string oneLine = "[00:03.00][00:01.00][00:05.00]" + text + "\r\n[00:02.00]other\r\n";
+    const std::string ownLines = "[00:03.00]" + text + "\r\n[00:01.00]" + text + "\r\n[00:05.00]" +
+                                 text + "\r\n[00:02.00]other\r\n";
+    std::vector<std::pair<std::string_view, void (*)(Engine &, const std::filesystem::path &)>>
+        writers = {{"txt", [](Engine &e, const std::filesystem::path &p) { e.writeTXT(p); }}};
+    for (const testing::FormatPair &pair : testing::FormatPairs)
+        writers.emplace_back(pair.name, pair.write);
+    for (const auto &[name, write] : writers) {
+        const std::string target = "out-" + std::string(name);
+        convert(engine, put("own-lines.lrc", ownLines), &Engine::readLRC, dir / target, write);
+        const std::string asOwnLines = bytes(dir / target);
+        convert(engine, put("one-line.lrc", oneLine), &Engine::readLRC, dir / target, write);
+        EXPECT_EQ(bytes(dir / target), asOwnLines) << name;
+        ASSERT_EQ(engine.LineCount, 4) << name;
+        EXPECT_EQ(&engine.Entries[1].Text.str(), &engine.Entries[3].Text.str()) << name;
+        EXPECT_EQ(&engine.Entries[1].Text.str(), &engine.Entries[4].Text.str()) << name;
+        EXPECT_EQ(engine.Entries[2].Text, "other") << name;
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(Lrc, ReadsAndWritesTheLocaleCharset) {

@@ -278,7 +278,7 @@ Made makeTable(const Carrier &c, unsigned seed, int count) {
                 continue;
             const auto n = made.entries.size();
             const auto repeats = [&](std::size_t back) {
-                return n >= back && c.text(made.entries[n - back].Text) == read;
+                return n >= back && c.text(made.entries[n - back].Text.str()) == read;
             };
             if (!c.distinctTexts || (!repeats(1) && !repeats(2)))
                 break;
@@ -332,7 +332,7 @@ protected:
             const std::int64_t end = c.endsWritten ? carried(c, msOf(endOf(want)))
                                      : i < written ? std::max<std::int64_t>(starts[at + 1] - 9, 0)
                                                    : starts[at] + c.lastLasts;
-            const std::string text = c.text(want.Text).value();
+            const std::string text = c.text(want.Text.str()).value();
             if (startOf(got) != timeOf(starts[at]) || endOf(got) != timeOf(end) ||
                 got.Text != text) {
                 ADD_FAILURE() << "entry " << i << ": read " << startOf(got) << " to " << endOf(got)

@@ -80,6 +80,30 @@ TEST(Text, ReplacesMarkersFromTheLeft) {
     EXPECT_FALSE(isBlank(" \t"));
 }
 
+// A rewrite meets each shared text once, its holders share the result, and a text that the rule
+// leaves as it was stays the very text it was.
+TEST(SharedText, ARewriteMakesOneTextForTheHoldersOfOne) {
+    std::vector<std::string> met;
+    SharedRewrite upper([&](const std::string &text) {
+        met.push_back(text);
+        std::string out = text;
+        for (char &c : out)
+            c = c == 'a' ? 'A' : c;
+        return out;
+    });
+    const SharedText line = "a line";
+    const SharedText sameLine = line;
+    const SharedText equalLine = "a line";
+    const SharedText unchanged = "none";
+    const SharedText rewritten = upper(line);
+    EXPECT_EQ(rewritten, "A line");
+    EXPECT_EQ(&upper(sameLine).str(), &rewritten.str());
+    EXPECT_EQ(upper(equalLine), "A line");
+    EXPECT_EQ(&upper(unchanged).str(), &unchanged.str());
+    EXPECT_EQ(upper(SharedText()), "");
+    EXPECT_EQ(met, (std::vector<std::string>{"a line", "a line", "none", ""}));
+}
+
 std::vector<std::string> lines(std::string text, LineEnds ends) {
     LineReader in(std::move(text), ends);
     std::vector<std::string> out;
@@ -181,6 +205,36 @@ protected:
     }
     std::filesystem::path dir;
 };
+
+// Text added a byte at a time, or in long runs, goes on to the file in pieces as it grows, and each
+// piece is encoded on its own: the file is still what the whole text encoded at once gives,
+// whatever stands at the edge of a piece, a character of two, three or four bytes, a byte of none
+// or a character cut short.
+TEST_F(TextFile, APieceNeverEndsInsideACharacter) {
+    const Codec gb18030("GB18030");
+    for (const std::string character : {"\xc3\xa9", "\xe4\xb8\xad", "\xf0\xa0\x80\x80", "\xff",
+                                        "\xe4\xb8"
+                                        "a"}) {
+        std::string text;
+        while (text.size() < (std::size_t{5} << 19))
+            text += character;
+        for (const bool byteByByte : {true, false}) {
+            TextFileWriter file(dir / "pieces", gb18030);
+            LineWriter out(file);
+            if (byteByByte) {
+                for (const char &c : text)
+                    out.add(std::string_view(&c, 1));
+            } else {
+                const std::size_t run = (std::size_t{1} << 20) + 1;
+                out.add(std::string_view(text).substr(0, run));
+                out.add(std::string_view(text).substr(run));
+            }
+            ASSERT_EQ(out.finish(), WriteResult::Ok);
+            EXPECT_TRUE(bytes(dir / "pieces") == gb18030.encode(text))
+                << testing::PrintToString(character) << (byteByByte ? " byte by byte" : " in runs");
+        }
+    }
+}
 
 TEST_F(TextFile, ReplacesTheTargetWhole) {
     const auto target = dir / "out.srt";
