@@ -355,11 +355,23 @@ void QtMediaPlayer::askReading() const {
 }
 
 void QtMediaPlayer::takeAnswer(const mpv_event &event) {
+    const auto &property = *static_cast<const mpv_event_property *>(event.data);
+    // A track of that kind plays where the core answers with its number.
+    const bool plays = event.error >= 0 && property.format == MPV_FORMAT_INT64;
+    if (event.reply_userdata == soundAsked_) {
+        soundAsked_ = 0;
+        told_.sound = plays;
+        return;
+    }
+    if (event.reply_userdata == pictureAsked_) {
+        pictureAsked_ = 0;
+        told_.picture = plays;
+        return;
+    }
     const bool baseline = event.reply_userdata == playback_.baseline;
     if (!baseline && event.reply_userdata != asked_)
         return;
     asked_ = 0;
-    const auto &property = *static_cast<const mpv_event_property *>(event.data);
     if (event.error >= 0 && property.format == MPV_FORMAT_DOUBLE)
         takeReading(*static_cast<const double *>(property.data));
     if (baseline) {
@@ -400,12 +412,21 @@ bool QtMediaPlayer::waitUntilPlayable() {
         }
         return true;
     };
-    // Until the core has made ready what it plays first, and has told which tracks it plays.
+    // Until the core has made ready what it plays first.
     if (!waitWhile([&] { return !playback_.started && !playback_.ended; }, kLoadLimitMs))
         return false;
-    takeEvents();
     // A file that is still loading when the wait ends plays once it has loaded, as before.
     if (!playback_.loaded || !playable())
+        return true;
+    // Then until it has said which tracks it plays: it tells that of its own accord too, but maybe
+    // only later.
+    soundAsked_ = ++requests_;
+    mpv_->get_property_async(core_, soundAsked_, "current-tracks/audio/id", MPV_FORMAT_INT64);
+    pictureAsked_ = ++requests_;
+    mpv_->get_property_async(core_, pictureAsked_, "current-tracks/video/id", MPV_FORMAT_INT64);
+    if (!waitWhile([&] { return soundAsked_ || pictureAsked_; }, kLoadLimitMs))
+        return false;
+    if (!playable())
         return true;
     if (!told_.sound && !told_.picture) {
         fail("neither sound nor picture in this file");
@@ -508,6 +529,8 @@ void QtMediaPlayer::open(const std::string &url) {
     // What the core read of the file before is no reading of this one.
     reading_ = Reading{};
     asked_ = 0;
+    soundAsked_ = 0;
+    pictureAsked_ = 0;
     entry_ = 0;
     opening_ = true;
     if (!load(url))

@@ -187,6 +187,10 @@ private:
     Reading reading_;
     // The question of where the core is that is on its way; 0 for none.
     mutable std::uint64_t asked_ = 0;
+    // The questions whether a sound and a picture track play, while open waits for their answers;
+    // 0 for none.
+    std::uint64_t soundAsked_ = 0;
+    std::uint64_t pictureAsked_ = 0;
     Told told_;
     std::atomic<bool> wakeUpPending_{false};
     std::string url_;
