@@ -89,7 +89,7 @@ void Engine::clear() {
     for (Entry &e : Entries) {
         e.StartMin = e.StartSec = e.EndMin = e.EndSec = 0;
         e.StartMs = e.EndMs = 0;
-        e.Text = {};
+        e.Text.clear();
     }
 }
 

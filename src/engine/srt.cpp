@@ -129,6 +129,7 @@ void Engine::readSRT(const std::filesystem::path &source) {
         BlockLines in(file);
         int highest = 0;
         std::string_view line;
+        std::string text;
         while (in.next(line)) {
             if (isBlank(line))
                 continue; // an extra empty line between blocks or at the end
@@ -143,7 +144,7 @@ void Engine::readSRT(const std::filesystem::path &source) {
             parseSide(line.substr(arrow + 5), e.EndMin, e.EndSec, e.EndMs);
             if (!in.next(line))
                 fail();
-            std::string text(line);
+            text = line;
             // A block without text, written with a single empty line after it: the empty line is
             // its text, and the block ends there when the next block follows at once.
             const bool ended = isBlank(line) && in.blockFollows();
@@ -151,7 +152,7 @@ void Engine::readSRT(const std::filesystem::path &source) {
                 text += LineBreak;
                 text += line;
             }
-            e.Text = std::move(text);
+            e.Text.assign(text);
             highest = std::max(highest, n);
         }
         LineCount = static_cast<std::int16_t>(highest);
