@@ -315,9 +315,6 @@ void LineWriter::line(std::string_view s) {
     spill();
 }
 
-// Pieces of about this size keep the writes few and the memory small.
-constexpr std::size_t SpillBytes = std::size_t{1} << 20;
-
 namespace {
 
 // The memory in which a writer to a file gathers its lines, kept for the next writer of the
@@ -341,11 +338,10 @@ LineWriter::~LineWriter() {
     }
 }
 
-void LineWriter::add(std::string_view s) {
+void LineWriter::addLong(std::string_view s) {
     // A long text goes to the file as it stands, not through the gathered lines, where neither
     // they nor it end inside a character.
-    if (file_ && s.size() >= SpillBytes && unfinishedCharBytes(out_) == 0 &&
-        unfinishedCharBytes(s) == 0) {
+    if (file_ && unfinishedCharBytes(out_) == 0 && unfinishedCharBytes(s) == 0) {
         file_->write(out_);
         out_.clear();
         file_->write(s);

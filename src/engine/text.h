@@ -265,7 +265,14 @@ public:
     void lineWithBlanks(std::string_view s);
     // A line of the text with every `from` replaced by `to`, scanning from the left.
     void lineReplaced(std::string_view s, std::string_view from, std::string_view to);
-    void add(std::string_view s);
+    void add(std::string_view s) {
+        if (s.size() >= SpillBytes) {
+            addLong(s);
+            return;
+        }
+        out_ += s;
+        spill();
+    }
     void end() { line({}); }
     // A whole number, "0"-padded to `width` digits when not negative.
     void number(std::int64_t v, int width = 1);
@@ -275,6 +282,10 @@ public:
     WriteResult finish();
 
 private:
+    // Pieces of about this size keep the writes few and the memory small.
+    static constexpr std::size_t SpillBytes = std::size_t{1} << 20;
+
+    void addLong(std::string_view s);
     // Passes what was gathered on to the file once it is large enough.
     void spill() {
         if (out_.size() >= spillAt_)
