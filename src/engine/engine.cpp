@@ -161,11 +161,25 @@ Entry &Engine::slot(long n) {
 void Engine::read(Format format, const std::filesystem::path &source, LineEnds ends,
                   const std::function<void(LineReader &)> &body) {
     try {
-        std::optional<std::string> text = readTextFile(source, Charset);
-        if (!text)
-            fail();
-        LineReader in(std::move(*text), ends);
-        body(in);
+        // A file whose bytes are its text is read whole, at once, the quickest way; beside the
+        // table its text takes no more memory than the file. Another character set makes a text
+        // up to twice or three times as long as the file's bytes, which beside the table would
+        // take more than three times the file: such a file is decoded as it is read, a piece at
+        // a time.
+        if (Charset.passesThrough()) {
+            std::optional<std::string> text = readTextFile(source, Charset);
+            if (!text)
+                fail();
+            LineReader in(std::move(*text), ends);
+            body(in);
+        } else {
+            TextFileLines in(source, Charset, ends);
+            if (in.failed())
+                fail();
+            body(in);
+            if (in.failed())
+                fail();
+        }
         return;
     } catch (...) {
     }

@@ -113,9 +113,7 @@ constexpr std::pair<std::string_view, char> Entities[] = {
 
 // The text with each entity, spelled exactly so, turned into its character, from left to right: an
 // "&" that begins none stays, as files written before the writer escaped its texts hold it.
-std::string unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void appendUnescaped(std::string &out, std::string_view text) {
     for (std::size_t amp; (amp = text.find('&')) != text.npos;) {
         out += text.substr(0, amp);
         text.remove_prefix(amp);
@@ -130,12 +128,21 @@ std::string unescaped(std::string_view text) {
         }
     }
     out += text;
+}
+
+std::string unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendUnescaped(out, text);
     return out;
 }
 
-// The caption as an entry's text: its entities as their characters, and a blank after it.
-std::string captionText(std::string_view caption) {
-    return unescaped(caption) + ' ';
+// The caption as an entry's text: its entities as their characters, and a blank after it. Made in
+// `text`, whose memory serves the next caption.
+void makeCaptionText(std::string &text, std::string_view caption) {
+    text.clear();
+    appendUnescaped(text, caption);
+    text += ' ';
 }
 
 // One line of the dual-line layout: its SYNC time and its two texts, each following a ">" that is
@@ -286,11 +293,17 @@ void Engine::readSMI(const std::filesystem::path &source) {
         } else {
             // Tags and captions as one stream: line ends add nothing.
             bool inTag = false;
-            std::string tag, caption;
+            std::string tag, caption, text;
+            const auto setCaption = [&] {
+                if (syncs <= MaxEntry) {
+                    makeCaptionText(text, caption);
+                    Entries[syncs].Text.assign(text);
+                }
+            };
             const auto endTag = [&] {
                 if (tag.size() > SyncStart.size() &&
                     equalsNoCase(std::string_view(tag).substr(0, SyncStart.size()), SyncStart)) {
-                    setText(syncs, captionText(caption));
+                    setCaption();
                     caption.clear();
                     sync(syncMs(std::string_view(tag).substr(SyncStart.size())));
                 } else if (equalsNoCase(tag, "br")) {
@@ -310,7 +323,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
                     inTag = !inTag;
                 }
             }
-            setText(syncs, captionText(caption));
+            setCaption();
         }
         if (body.failed())
             fail();

@@ -67,7 +67,7 @@ std::size_t unfinishedCharBytes(std::string_view s) {
 SharedText::SharedText(std::string text)
     : text_(text.empty() ? nullptr : std::make_shared<std::string>(std::move(text))) {}
 
-void SharedText::assign(std::string_view text) {
+void SharedText::replace(std::string_view text) {
     if (heldAlone())
         text_->assign(text);
     else if (text.empty())

@@ -28,7 +28,24 @@ public:
 
     // The text becomes `text`, or none. A text that no other holder shares is overwritten in its
     // own memory, as a string would be, so that a table filled again makes no new texts.
-    void assign(std::string_view text);
+    void assign(std::string_view text) {
+        // A text of its own memory (not a part of the text it replaces) is written over it.
+        const std::less<const char *> before;
+        if (heldAlone() && (!before(text.data(), text_->data() + text_->capacity()) ||
+                            !before(text_->data(), text.data() + text.size()))) {
+            text_->clear();
+            text_->append(text);
+        } else {
+            replace(text);
+        }
+    }
+    // The text with `more` after it; a text that other holders share stays theirs as it was.
+    void append(std::string_view more) {
+        if (heldAlone())
+            text_->append(more);
+        else
+            replace(str() + std::string(more));
+    }
     void clear() {
         if (heldAlone())
             text_->clear();
@@ -56,6 +73,7 @@ public:
 
 private:
     static const std::string &none();
+    void replace(std::string_view text);
 
     // Written only through assign, while no other holder shares it.
     std::shared_ptr<std::string> text_;
