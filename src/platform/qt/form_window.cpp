@@ -2,7 +2,6 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/qt/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +18,10 @@ constexpr QSize kDefaultFrame(8, 30);
 
 bool graphical(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::Image || kind == ControlKind::Line;
+}
+
+bool opensBeside(StartPosition start) {
+    return start == StartPosition::BesideOwner || start == StartPosition::BesideOwnerMakingRoom;
 }
 
 bool fixedSize(BorderStyle style) {
@@ -186,15 +189,25 @@ void FormWindow::place() {
     if (owner == this)
         owner = nullptr;
     QRect outer(QPoint(), size() + frame_);
-    if (start == StartPosition::BesideOwner && owner) {
+    if (opensBeside(start) && owner) {
         // Until this window is up, its frame is the one the window manager gave the owner.
         if (!frame_.isEmpty() && owner->frameGeometry().size() != owner->size())
             outer.setSize(size() + owner->frameGeometry().size() - owner->size());
         const QScreen *shown = owner->screen();
         const QRect free = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-        const BesidePlacement placement = besideOwner(owner->frameGeometry(), outer.size(), free);
-        if (placement.owner != owner->frameGeometry().topLeft())
+        // Only a window of this program is moved, as only it is sure to be told to go back.
+        auto *ownerWindow = qobject_cast<FormWindow *>(owner);
+        const OwnerMoves moves = start == StartPosition::BesideOwnerMakingRoom && ownerWindow
+                                     ? OwnerMoves::ToMakeRoom
+                                     : OwnerMoves::Never;
+        const QPoint ownerAt = owner->frameGeometry().topLeft();
+        const BesidePlacement placement =
+            besideOwner(owner->frameGeometry(), outer.size(), free, moves);
+        if (placement.owner != ownerAt) {
             owner->move(placement.owner);
+            ownerWindow->roomMade_.moved(this, ownerAt, placement.owner);
+            movedOwner_ = ownerWindow;
+        }
         move(placement.window);
     } else {
         QRect around = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -206,12 +219,21 @@ void FormWindow::place() {
     reportFrame();
 }
 
+void FormWindow::giveRoomBack() {
+    FormWindow *owner = movedOwner_;
+    movedOwner_ = nullptr;
+    if (!owner)
+        return;
+    if (const auto back = owner->roomMade_.gone(this, owner->frameGeometry().topLeft()))
+        owner->move(*back);
+}
+
 void FormWindow::applyVisible() {
     if (!form_->visible()) {
         hide();
         return;
     }
-    if (!placed_)
+    if (!placed_ || (opensBeside(form_->startPosition()) && !isVisible()))
         place();
     justShown_ = !isVisible();
     applyWindowState();
@@ -291,8 +313,10 @@ void FormWindow::changeEvent(QEvent *event) {
 
 void FormWindow::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        giveRoomBack();
         emit closedOrHidden();
+    }
 }
 
 void FormWindow::keyPressEvent(QKeyEvent *event) {

@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/focus_ring.h"
+#include "platform/qt/window_placement.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -53,6 +54,8 @@ private:
     void applyVisible();
     void applyWindowState();
     void place();
+    // This window has gone: the owner it moved over to make room goes back.
+    void giveRoomBack();
     void reportClientSize();
     void reportFrame();
     void focusMoved(QWidget *now);
@@ -67,6 +70,10 @@ private:
     // Around the control of this window that has the focus.
     QPointer<FocusRing> ring_;
     bool placed_ = false;
+    // The owner this window moved to make room for itself, while it is up.
+    QPointer<FormWindow> movedOwner_;
+    // How this window was moved to make room for the windows beside it.
+    RoomMade roomMade_;
     bool justShown_ = false;
 };
 
