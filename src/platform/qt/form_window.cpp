@@ -176,7 +176,7 @@ void FormWindow::applyGeometry() {
         resize(client);
     }
     if (placed_ || form_->startPosition() == StartPosition::Manual)
-        move(pixels(form_->left()), pixels(form_->top()));
+        moveFrameTo(QPoint(pixels(form_->left()), pixels(form_->top())));
     reportClientSize();
 }
 
@@ -190,33 +190,57 @@ void FormWindow::place() {
         owner = nullptr;
     QRect outer(QPoint(), size() + frame_);
     if (opensBeside(start) && owner) {
-        // Until this window is up, its frame is the one the window manager gave the owner.
-        if (!frame_.isEmpty() && owner->frameGeometry().size() != owner->size())
-            outer.setSize(size() + owner->frameGeometry().size() - owner->size());
+        auto *ownerWindow = qobject_cast<FormWindow *>(owner);
+        const QRect ownerFrame = ownerWindow ? ownerWindow->frameRect() : owner->frameGeometry();
+        // Until this window has been up, its frame is the one the window manager gave the owner.
+        if (!frameSeen_ && !frame_.isEmpty() && ownerFrame.size() != owner->size())
+            outer.setSize(size() + ownerFrame.size() - owner->size());
         const QScreen *shown = owner->screen();
         const QRect free = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
         // Only a window of this program is moved, as only it is sure to be told to go back.
-        auto *ownerWindow = qobject_cast<FormWindow *>(owner);
         const OwnerMoves moves = start == StartPosition::BesideOwnerMakingRoom && ownerWindow
                                      ? OwnerMoves::ToMakeRoom
                                      : OwnerMoves::Never;
-        const QPoint ownerAt = owner->frameGeometry().topLeft();
-        const BesidePlacement placement =
-            besideOwner(owner->frameGeometry(), outer.size(), free, moves);
-        if (placement.owner != ownerAt) {
-            owner->move(placement.owner);
-            ownerWindow->roomMade_.moved(this, ownerAt, placement.owner);
+        const BesidePlacement placement = besideOwner(ownerFrame, outer.size(), free, moves);
+        if (placement.owner != ownerFrame.topLeft()) {
+            ownerWindow->moveFrameTo(placement.owner);
+            ownerWindow->reportFrameAt(placement.owner);
+            ownerWindow->roomMade_.moved(this, ownerFrame.topLeft(), placement.owner);
             movedOwner_ = ownerWindow;
         }
-        move(placement.window);
+        outer.moveTopLeft(placement.window);
     } else {
         QRect around = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         if (start == StartPosition::CenterOwner && owner)
             around = owner->frameGeometry();
         outer.moveCenter(around.center());
-        move(outer.topLeft());
     }
-    reportFrame();
+    moveFrameTo(outer.topLeft());
+    reportFrameAt(outer.topLeft());
+}
+
+QPoint FormWindow::framePosition() const {
+    if (!isVisible() && hiddenAt_)
+        return *hiddenAt_;
+    return frameSeen_ ? geometry().topLeft() - frameOffset_ : frameGeometry().topLeft();
+}
+
+QRect FormWindow::frameRect() const {
+    if (isVisible() && !frameSeen_)
+        return frameGeometry();
+    return QRect(framePosition(), size() + frame_);
+}
+
+// Once the window manager has shown the frame, the window is placed by its inside, which Qt puts
+// exactly where it is told. Qt's own placing by the frame goes by what it knows of the frame at the
+// time, and a window shown before and hidden again often came back by the frame's height higher.
+void FormWindow::moveFrameTo(QPoint at) {
+    if (frameSeen_)
+        setGeometry(QRect(at + frameOffset_, size()));
+    else
+        move(at);
+    if (!isVisible() && hiddenAt_)
+        hiddenAt_ = at;
 }
 
 void FormWindow::giveRoomBack() {
@@ -224,8 +248,10 @@ void FormWindow::giveRoomBack() {
     movedOwner_ = nullptr;
     if (!owner)
         return;
-    if (const auto back = owner->roomMade_.gone(this, owner->frameGeometry().topLeft()))
-        owner->move(*back);
+    if (const auto back = owner->roomMade_.gone(this, owner->framePosition())) {
+        owner->moveFrameTo(*back);
+        owner->reportFrameAt(*back);
+    }
 }
 
 void FormWindow::applyVisible() {
@@ -267,12 +293,18 @@ void FormWindow::reportClientSize() {
 }
 
 void FormWindow::reportFrame() {
+    // A window manager that draws a frame shows it once the window is up.
+    if (frameGeometry().size() != size()) {
+        frame_ = frameGeometry().size() - size();
+        frameOffset_ = geometry().topLeft() - frameGeometry().topLeft();
+        frameSeen_ = true;
+    }
+    reportFrameAt(framePosition());
+}
+
+void FormWindow::reportFrameAt(QPoint at) {
     if (!form_)
         return;
-    // A window manager that draws a frame shows its size once the window is up.
-    if (isVisible() && frameGeometry().size() != size())
-        frame_ = frameGeometry().size() - size();
-    const QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
     const QSize outer = size() + frame_;
     form_->movedByView(twips(at.x()), twips(at.y()), twips(outer.width()), twips(outer.height()));
 }
@@ -313,6 +345,8 @@ void FormWindow::changeEvent(QEvent *event) {
 
 void FormWindow::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
+    // The window manager takes the frame away: where it was is known from now on by this alone.
+    hiddenAt_ = frameSeen_ ? geometry().topLeft() - frameOffset_ : frameGeometry().topLeft();
     if (!event->spontaneous()) {
         giveRoomBack();
         emit closedOrHidden();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sorvanta {
@@ -57,7 +58,14 @@ private:
     // This window has gone: the owner it moved over to make room goes back.
     void giveRoomBack();
     void reportClientSize();
+    // Tells the form where the frame is, once the window shows.
     void reportFrame();
+    void reportFrameAt(QPoint at);
+    // The frame's top left corner, and the frame.
+    QPoint framePosition() const;
+    QRect frameRect() const;
+    // Puts the frame's top left corner there.
+    void moveFrameTo(QPoint at);
     void focusMoved(QWidget *now);
     QMetaObject::Connection focusWatch_;
 
@@ -65,6 +73,11 @@ private:
     QtBackend &backend_;
     // What the window manager adds around the inside.
     QSize frame_;
+    // Where the inside lies in the frame, and whether the window manager has shown the frame.
+    QPoint frameOffset_;
+    bool frameSeen_ = false;
+    // Where the frame was when the window last hid, or where it was put since.
+    std::optional<QPoint> hiddenAt_;
     std::vector<std::unique_ptr<ControlWidget>> controls_;
     QPixmap picture_;
     // Around the control of this window that has the focus.
