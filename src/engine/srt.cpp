@@ -149,13 +149,14 @@ void Engine::readSRT(const std::filesystem::path &source) {
             parseSide(line.substr(arrow + 5), e.EndMin, e.EndSec, e.EndMs);
             if (!in.next(line))
                 fail();
-            e.Text.assign(line);
+            std::string &text = e.Text.own();
+            text = line;
             // A block without text, written with a single empty line after it: the empty line is
             // its text, and the block ends there when the next block follows at once.
             const bool ended = isBlank(line) && in.blockFollows();
             while (!ended && in.next(line) && !isBlank(line)) {
-                e.Text.append(LineBreak);
-                e.Text.append(line);
+                text += LineBreak;
+                text += line;
             }
             highest = std::max(highest, n);
         }

@@ -305,14 +305,7 @@ void LineWriter::lineWithBlanks(std::string_view s) {
 
 void LineWriter::lineReplaced(std::string_view s, std::string_view from, std::string_view to) {
     appendReplaced(out_, s, from, to);
-    out_ += "\r\n";
-    spill();
-}
-
-void LineWriter::line(std::string_view s) {
-    add(s);
-    out_ += "\r\n";
-    spill();
+    end();
 }
 
 namespace {

@@ -39,12 +39,12 @@ public:
             replace(text);
         }
     }
-    // The text with `more` after it; a text that other holders share stays theirs as it was.
-    void append(std::string_view more) {
-        if (heldAlone())
-            text_->append(more);
-        else
-            replace(str() + std::string(more));
+    // The text to change in place: this holder's own, made so by a copy while other holders
+    // share it, who keep it as it was. It serves until the text is next copied or assigned.
+    std::string &own() {
+        if (!heldAlone())
+            text_ = std::make_shared<std::string>(str());
+        return *text_;
     }
     void clear() {
         if (heldAlone())
@@ -75,7 +75,7 @@ private:
     static const std::string &none();
     void replace(std::string_view text);
 
-    // Written only through assign, while no other holder shares it.
+    // Changed (assign, own, clear) only while no other holder shares it.
     std::shared_ptr<std::string> text_;
 };
 
@@ -276,7 +276,10 @@ public:
     LineWriter(const LineWriter &) = delete;
     LineWriter &operator=(const LineWriter &) = delete;
 
-    void line(std::string_view s);
+    void line(std::string_view s) {
+        add(s);
+        end();
+    }
     // The line before + value + after, only when the value is not empty (a header field).
     void headerLine(std::string_view before, std::string_view value, std::string_view after = {});
     // A line of the text with every line-break marker replaced by one blank.
@@ -291,7 +294,10 @@ public:
         out_ += s;
         spill();
     }
-    void end() { line({}); }
+    void end() {
+        out_.append("\r\n", 2);
+        spill();
+    }
     // A whole number, "0"-padded to `width` digits when not negative.
     void number(std::int64_t v, int width = 1);
     // What was gathered in memory.
