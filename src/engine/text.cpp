@@ -299,6 +299,16 @@ void LineWriter::headerLine(std::string_view before, std::string_view value,
     line(after);
 }
 
+void LineWriter::line(std::string_view s) {
+    add(s);
+    end();
+}
+
+void LineWriter::end() {
+    out_.append("\r\n", 2);
+    spill();
+}
+
 void LineWriter::lineWithBlanks(std::string_view s) {
     lineReplaced(s, LineBreak, " ");
 }

@@ -276,10 +276,7 @@ public:
     LineWriter(const LineWriter &) = delete;
     LineWriter &operator=(const LineWriter &) = delete;
 
-    void line(std::string_view s) {
-        add(s);
-        end();
-    }
+    void line(std::string_view s);
     // The line before + value + after, only when the value is not empty (a header field).
     void headerLine(std::string_view before, std::string_view value, std::string_view after = {});
     // A line of the text with every line-break marker replaced by one blank.
@@ -287,17 +284,14 @@ public:
     // A line of the text with every `from` replaced by `to`, scanning from the left.
     void lineReplaced(std::string_view s, std::string_view from, std::string_view to);
     void add(std::string_view s) {
-        if (s.size() >= SpillBytes) {
+        if (s.size() >= SpillBytes) [[unlikely]] {
             addLong(s);
             return;
         }
         out_ += s;
         spill();
     }
-    void end() {
-        out_.append("\r\n", 2);
-        spill();
-    }
+    void end();
     // A whole number, "0"-padded to `width` digits when not negative.
     void number(std::int64_t v, int width = 1);
     // What was gathered in memory.
@@ -312,7 +306,7 @@ private:
     void addLong(std::string_view s);
     // Passes what was gathered on to the file once it is large enough.
     void spill() {
-        if (out_.size() >= spillAt_)
+        if (out_.size() >= spillAt_) [[unlikely]]
             passOn();
     }
     // Passes what was gathered on to the file, up to the last whole character.
