@@ -112,7 +112,7 @@ void Engine::check10() {
     });
     for (int i = 1; i <= LineCount; ++i)
         if (Entries[i].Text.str().find('\n') != std::string::npos)
-            Entries[i].Text = withoutLineFeeds(Entries[i].Text);
+            withoutLineFeeds.rewrite(Entries[i].Text);
 }
 
 std::string Engine::failureMessage(Format format, bool writing) const {

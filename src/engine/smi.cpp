@@ -341,7 +341,7 @@ void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
         SharedRewrite withBlanks([](const std::string &text) { return breaksToBlanks(text); });
         for (long i = 1; i <= LineCount; ++i) {
             Entry &e = slot(i);
-            e.Text = withBlanks(e.Text);
+            withBlanks.rewrite(e.Text);
             e.StartMs = int16(e.StartMs - 9.0);
         }
         // A start that the bias would put before zero is written as zero.

@@ -99,6 +99,16 @@ SharedText SharedRewrite::operator()(const SharedText &text) {
     return at->second.second;
 }
 
+void SharedRewrite::rewrite(SharedText &text) {
+    if (!text.heldAlone()) {
+        text = (*this)(text);
+        return;
+    }
+    std::string rewritten = rule_(text.str());
+    if (rewritten != text.str())
+        text.own() = std::move(rewritten);
+}
+
 std::size_t charBytes(std::string_view s, std::size_t at) {
     const auto byte = [&](std::size_t i) -> unsigned char {
         return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0;

@@ -81,12 +81,15 @@ private:
 
 // A rule over texts that meets each shared text once: the holders of one text get one rewritten
 // text to share, so that the thousands of entries that the tags of a long line make never become
-// thousands of copies. A text that the rule leaves as it was stays the text it was.
+// thousands of copies. A text that the rule leaves as it was stays the text it was; one that no
+// other holder shares needs no record and is rewritten in its own place.
 class SharedRewrite {
 public:
     explicit SharedRewrite(std::function<std::string(const std::string &)> rule)
         : rule_(std::move(rule)) {}
     SharedText operator()(const SharedText &text);
+    // The holder's text rewritten: in its own place when no other holder shares it.
+    void rewrite(SharedText &text);
 
 private:
     std::function<std::string(const std::string &)> rule_;
