@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace sorvanta {
@@ -152,19 +153,26 @@ QWidget *QtMediaPlayer::videoWidget() const {
 
 // The core
 
-void QtMediaPlayer::makeCore() {
+std::string QtMediaPlayer::makeCore() {
     mpv_ = mpvLibrary();
     if (!mpv_)
-        return;
-    core_ = createCore(*mpv_);
-    if (!core_)
-        return;
+        return "the library that plays audio and video could not be loaded";
+    std::string why;
+    core_ = createCore(*mpv_, why);
+    if (!core_) {
+        // Said once on the terminal too: the windows show their own message for a file that
+        // doesn't play.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
+        return why;
+    }
     for (const auto &[name, value] : kCoreOptions)
         mpv_->set_option_string(core_, name, value);
     if (mpv_->initialize(core_) < 0) {
         mpv_->terminate_destroy(core_);
         core_ = nullptr;
-        return;
+        return "the player could not start";
     }
     for (const auto &[what, name, format] : kObserved)
         mpv_->observe_property(core_, what, name, format);
@@ -175,6 +183,7 @@ void QtMediaPlayer::makeCore() {
     videoTrackOn_ = true;
     told_ = Told{};
     barClock_->start();
+    return {};
 }
 
 void QtMediaPlayer::endCore() {
@@ -535,15 +544,12 @@ bool QtMediaPlayer::load(const std::string &url) {
         fail("cannot open " + url);
         return true;
     }
-    if (!core_)
-        makeCore();
-    if (!mpv_) {
-        fail("the library that plays audio and video could not be loaded");
-        return true;
-    }
     if (!core_) {
-        fail("the player could not start");
-        return true;
+        const std::string why = makeCore();
+        if (!core_) {
+            fail(why);
+            return true;
+        }
     }
     // The view can draw once it has shown; until then the core plays the file without a picture.
     if (!videoAttached_) {

@@ -92,7 +92,8 @@ private:
 
     // False when the player went, or another file took this one's place, while it loaded.
     bool load(const std::string &url);
-    void makeCore();
+    // Makes the core; the reason where it can't be made.
+    std::string makeCore();
     void endCore();
     static void wakeUp(void *self);
     // Handles the core's events; waits up to the given seconds for the first one.

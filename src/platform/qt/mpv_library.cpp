@@ -1,5 +1,7 @@
 #include "platform/qt/mpv_library.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
 #include <clocale>
@@ -64,7 +66,19 @@ std::unique_ptr<MpvLibrary> load(const std::string &file, std::string &why) {
     return mpv;
 }
 
+// Numbers in the C form for the whole process, from the moment the toolkit has taken the user's
+// locale: the application's constructor sets every part of the locale from the environment (and a
+// desktop's platform theme may do so once more as it starts), then runs this, before any window or
+// player exists. The program, the tests and the benchmarks all make their application, so all of
+// them pass here. setlocale is safe only while no other thread may read the locale, and players'
+// cores run threads of their own: it is never set later.
+void numbersInTheCForm() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(numbersInTheCForm)
 
 const MpvLibrary *mpvLibrary() {
     // One attempt per file name, so that the reason is printed once and a failed load isn't
@@ -81,11 +95,17 @@ const MpvLibrary *mpvLibrary() {
     return found->second.get();
 }
 
-mpv_handle *createCore(const MpvLibrary &mpv) {
-    // Set only when it isn't so already: the cores of other players run threads of their own.
-    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
-    return mpv.create();
+mpv_handle *createCore(const MpvLibrary &mpv, std::string &why) {
+    const char *numbers = std::setlocale(LC_NUMERIC, nullptr);
+    if (!numbers || std::strcmp(numbers, "C") != 0) {
+        why = std::string("numbers are not in the C form (LC_NUMERIC is ") +
+              (numbers ? numbers : "unknown") + "): something changed the locale after start-up";
+        return nullptr;
+    }
+    mpv_handle *core = mpv.create();
+    if (!core)
+        why = "the player could not start";
+    return core;
 }
 
 void setMpvLibraryFile(const std::string &file) {

@@ -44,14 +44,14 @@ struct MpvLibrary {
 // where it can't be loaded, the reason printed on the terminal once.
 const MpvLibrary *mpvLibrary();
 
-// A new core of the library; null when it can't be made. libmpv makes no core unless numbers are
-// in the C form (LC_NUMERIC "C"), and the toolkit set every part of the locale from the user's
-// environment when it started: numbers take the C form here, for the whole process, and every
+// A new core of the library; null when it can't be made, with the reason. libmpv makes no core
+// unless numbers are in the C form (LC_NUMERIC "C"), which the process keeps from the start of its
+// application on (set where the toolkit has taken the user's locale, in mpv_library.cpp); every
 // other part of the user's locale stays (the character set of text files, what the toolkit shows).
-// Every player makes its core here, in the program, the tests and the benchmarks alike, whichever
-// way its application was started and whatever set the locale since; the program itself reads and
-// writes no number through the locale.
-mpv_handle *createCore(const MpvLibrary &mpv);
+// Where something has changed the locale since, the core is refused with that reason rather than
+// the locale set again while other threads run; the program itself reads and writes no number
+// through the locale.
+mpv_handle *createCore(const MpvLibrary &mpv, std::string &why);
 
 // The library file that mpvLibrary loads from now on: for the tests, which name one that isn't
 // there. Empty is the installed library again.
