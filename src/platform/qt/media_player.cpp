@@ -1,5 +1,6 @@
 #include "platform/qt/media_player.h"
 
+#include "platform/qt/held_input.h"
 #include "platform/qt/mpv_library.h"
 #include "platform/qt/video_view.h"
 
@@ -141,6 +142,8 @@ QtMediaPlayer::QtMediaPlayer(QWidget *parent)
     barClock_->setInterval(kBarIntervalMs);
     connect(barClock_, &QTimer::timeout, this, &QtMediaPlayer::showState);
     showState();
+    // A window that plays media has opened: its first file comes soon.
+    loadMpvLibraryAhead();
 }
 
 QtMediaPlayer::~QtMediaPlayer() {
@@ -392,8 +395,10 @@ bool QtMediaPlayer::coreMovedOn() const {
 }
 
 bool QtMediaPlayer::waitUntilPlayable() {
-    // Window events run meanwhile, but not the user's: a click waits until the file is open. The
-    // window may close meanwhile, or open another file.
+    // Window events run meanwhile, so that the windows stay drawn and the core's events come in;
+    // the user's input is held for the widgets it was meant for until the handler that opened the
+    // file has returned. The window may close meanwhile, or open another file.
+    const HeldInput held;
     QPointer<QtMediaPlayer> self(this);
     const unsigned file = opens_;
     QElapsedTimer clock;
@@ -401,7 +406,7 @@ bool QtMediaPlayer::waitUntilPlayable() {
     const auto waitWhile = [&](auto condition, int limitMs) {
         while (condition() && playable() && clock.elapsed() < limitMs) {
             takeEvents(0.01);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QCoreApplication::processEvents();
             if (!self || opens_ != file)
                 return false;
         }

@@ -7,8 +7,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace sorvanta {
 
@@ -66,6 +68,28 @@ std::unique_ptr<MpvLibrary> load(const std::string &file, std::string &why) {
     return mpv;
 }
 
+// The library from the file that mpvLibrary loads now, loaded on the calling thread or on a thread
+// of its own. One attempt per file name, so that the reason is printed once and a failed load isn't
+// tried again at every open.
+std::shared_future<std::shared_ptr<const MpvLibrary>> loading(std::launch how) {
+    static std::mutex lock;
+    static std::map<std::string, std::shared_future<std::shared_ptr<const MpvLibrary>>> loads;
+    const std::string file = chosenFile().empty() ? installedFile() : chosenFile();
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = loads.find(file);
+    if (found == loads.end()) {
+        auto loaded = std::async(how, [file]() -> std::shared_ptr<const MpvLibrary> {
+            std::string why;
+            std::shared_ptr<const MpvLibrary> mpv = load(file, why);
+            if (!mpv)
+                std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
+            return mpv;
+        });
+        found = loads.emplace(file, loaded.share()).first;
+    }
+    return found->second;
+}
+
 // Numbers in the C form for the whole process, from the moment the toolkit has taken the user's
 // locale: the application's constructor sets every part of the locale from the environment (and a
 // desktop's platform theme may do so once more as it starts), then runs this, before any window or
@@ -81,18 +105,11 @@ void numbersInTheCForm() {
 Q_COREAPP_STARTUP_FUNCTION(numbersInTheCForm)
 
 const MpvLibrary *mpvLibrary() {
-    // One attempt per file name, so that the reason is printed once and a failed load isn't
-    // tried again at every open.
-    static std::map<std::string, std::unique_ptr<MpvLibrary>> loaded;
-    const std::string file = chosenFile().empty() ? installedFile() : chosenFile();
-    auto found = loaded.find(file);
-    if (found == loaded.end()) {
-        std::string why;
-        found = loaded.emplace(file, load(file, why)).first;
-        if (!found->second)
-            std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
-    }
-    return found->second.get();
+    return loading(std::launch::deferred).get().get();
+}
+
+void loadMpvLibraryAhead() {
+    loading(std::launch::async);
 }
 
 mpv_handle *createCore(const MpvLibrary &mpv, std::string &why) {

@@ -31,9 +31,9 @@ namespace sorvanta {
     X(render_context_render)                                                                       \
     X(render_context_free)
 
-// libmpv, loaded when a player first opens a file rather than linked: the library brings some two
-// hundred others with it, which would cost every start of the program and every window that plays
-// nothing. Each member is the libmpv function of its name with "mpv_" in front.
+// libmpv, loaded when the first window with a player opens rather than linked: the library brings
+// some two hundred others with it, which would cost every start of the program and every window
+// that plays nothing. Each member is the libmpv function of its name with "mpv_" in front.
 struct MpvLibrary {
 #define SORVANTA_MPV_MEMBER(name) decltype(&::mpv_##name) name = nullptr;
     SORVANTA_MPV_FUNCTIONS(SORVANTA_MPV_MEMBER)
@@ -43,6 +43,12 @@ struct MpvLibrary {
 // The library, loaded and resolved on the first call and kept for the rest of the program; nullptr
 // where it can't be loaded, the reason printed on the terminal once.
 const MpvLibrary *mpvLibrary();
+
+// Starts loading the library on a thread of its own, unless it is loaded or loading: the library
+// brings some two hundred others, whose load takes a few seconds on a busy machine with a cold
+// disk, during which a window whose player opens its first file could neither draw nor take a
+// click. mpvLibrary then waits for that load, where it hasn't ended yet.
+void loadMpvLibraryAhead();
 
 // A new core of the library; null when it can't be made, with the reason. libmpv makes no core
 // unless numbers are in the C form (LC_NUMERIC "C"), which the process keeps from the start of its
