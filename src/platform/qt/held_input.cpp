@@ -54,17 +54,14 @@ bool isUserInput(const QEvent &event) {
     }
 }
 
-// The widget takes input now: it shows, is enabled, and no dialog stands in front of its window.
-bool takesInput(const QWidget &widget) {
-    if (!widget.isVisible() || !widget.isEnabled())
-        return false;
-    const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == widget.window() || modal->isAncestorOf(&widget);
-}
-
 bool blockedByDialog(const QWidget &widget) {
     const QWidget *modal = QApplication::activeModalWidget();
     return modal && modal != widget.window() && !modal->isAncestorOf(&widget);
+}
+
+// The widget takes input now: it shows, is enabled, and no dialog stands in front of its window.
+bool takesInput(const QWidget &widget) {
+    return widget.isVisible() && widget.isEnabled() && !blockedByDialog(widget);
 }
 
 void scheduleGiving();
