@@ -212,7 +212,14 @@ std::string openFileName(int fd) {
 
 TextFileWriter::TextFileWriter(const fs::path &target, const Codec &codec,
                                DeferredSyncs *newFileSyncs)
-    : codec_(codec), newFileSyncs_(newFileSyncs) {
+    : TextFileWriter(target, codec, newFileSyncs, false) {}
+
+TextFileWriter::TextFileWriter(const fs::path &target, const Codec &codec, ScratchFile)
+    : TextFileWriter(target, codec, nullptr, true) {}
+
+TextFileWriter::TextFileWriter(const fs::path &target, const Codec &codec,
+                               DeferredSyncs *newFileSyncs, bool scratch)
+    : codec_(codec), newFileSyncs_(newFileSyncs), scratch_(scratch) {
     const std::optional<fs::path> followed = followLinks(target);
     if (!followed || followed->filename().empty()) {
         result_ = WriteResult::Failed;
@@ -338,10 +345,12 @@ WriteResult TextFileWriter::commit() {
     // crash the target is then the old file or the whole new one, never an empty or cut file on a
     // filesystem that would write the rename first. A new file of a run whose syncs wait for its
     // end replaces nothing; its writing starts now, so that the sync at the end finds little to do.
-    bool synced = !(newFileSyncs_ && !targetExists_);
-    if (result_ == WriteResult::Ok && !synced)
+    Sync sync = scratch_                          ? Sync::Never
+                : newFileSyncs_ && !targetExists_ ? Sync::AtRunEnd
+                                                  : Sync::BeforeRename;
+    if (result_ == WriteResult::Ok && sync == Sync::AtRunEnd)
         ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (result_ == WriteResult::Ok && synced && !syncToDisk(fd_))
+    if (result_ == WriteResult::Ok && sync == Sync::BeforeRename && !syncToDisk(fd_))
         fail();
     // The complete file gets a hidden name beside the target, and then the target's name.
     if (result_ == WriteResult::Ok && !takeHiddenName())
@@ -358,7 +367,7 @@ WriteResult TextFileWriter::commit() {
         // unfinished file, or may rename its file over the target just after this one: the save
         // succeeds only when the hidden name is its file's just before the rename, and the target
         // is its file just after.
-        if (!closed || !namesOpenFile(named_, fd_) || !takeTargetsPlace(synced))
+        if (!closed || !namesOpenFile(named_, fd_) || !takeTargetsPlace(sync))
             fail();
     }
     if (result_ == WriteResult::Ok) {
@@ -366,25 +375,25 @@ WriteResult TextFileWriter::commit() {
         struct stat saved {};
         if (!namesOpenFile(target_, fd_) || ::fstat(fd_, &saved) != 0)
             fail();
-        else if (!synced)
+        else if (sync == Sync::AtRunEnd)
             newFileSyncs_->files_.push_back({target_, static_cast<std::uint64_t>(saved.st_dev),
                                              static_cast<std::uint64_t>(saved.st_ino)});
-        else if (!syncFolder(folderOf(target_)))
+        else if (sync == Sync::BeforeRename && !syncFolder(folderOf(target_)))
             fail();
     }
     discard();
     return result_;
 }
 
-bool TextFileWriter::takeTargetsPlace(bool &synced) {
-    if (!synced) {
+bool TextFileWriter::takeTargetsPlace(Sync &sync) {
+    if (sync == Sync::AtRunEnd) {
         if (::renameat2(AT_FDCWD, named_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
             return true;
         // A file that came under the target's name meanwhile is replaced only once this one is
         // on the disk; so is any target where the filesystem cannot rename without replacing.
         if ((errno != EEXIST && errno != EINVAL) || !syncToDisk(fd_))
             return false;
-        synced = true;
+        sync = Sync::BeforeRename;
         if (!namesOpenFile(named_, fd_))
             return false;
     }

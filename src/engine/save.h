@@ -83,14 +83,18 @@ private:
 // rename the writer holds a lock on that file, which tells every other save, in whatever process,
 // namespace or machine, that the file is no leftover. The file reaches the disk before its rename
 // and the folder after it, and the commit succeeds only when the target is then the writer's own
-// file. A link as the target is followed, also to a
-// file not there yet, so that the file it names is written and the link stays. Text whose bytes
-// begin like a UTF-16 mark gets a UTF-8 mark in front, so that it reads back as it was written.
+// file. A link as the target is followed, also to a file not there yet, so that the file it names
+// is written and the link stays. Text whose bytes begin like a UTF-16 mark gets a UTF-8 mark in
+// front, so that it reads back as it was written.
 class TextFileWriter {
 public:
     // A new file's sync waits in `newFileSyncs`, where given, until the run syncs them all.
     TextFileWriter(const std::filesystem::path &target, const Codec &codec,
                    DeferredSyncs *newFileSyncs = nullptr);
+    // A file that only the run that writes it reads back (a work file of a reader or a tool, which
+    // the next run writes anew): a crash loses nothing with it, and it is never synced.
+    struct ScratchFile {};
+    TextFileWriter(const std::filesystem::path &target, const Codec &codec, ScratchFile);
     // Without a commit, what was written goes and the target stays as it was.
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter &) = delete;
@@ -110,13 +114,19 @@ public:
 private:
     friend SaveOutcome canReplace(const std::filesystem::path &target);
 
+    // When the file is brought to the disk.
+    enum class Sync { BeforeRename, AtRunEnd, Never };
+
+    TextFileWriter(const std::filesystem::path &target, const Codec &codec,
+                   DeferredSyncs *newFileSyncs, bool scratch);
+
     void open();
     // Gives the new file a free hidden name beside the target, unless it has one already; false
     // when none is free or the folder takes none.
     bool takeHiddenName();
-    // Renames the named file over the target; `synced` tells whether it has reached the disk, and
-    // becomes true where the rename needs it to.
-    bool takeTargetsPlace(bool &synced);
+    // Renames the named file over the target; a file whose sync waits for the end of the run is
+    // synced now where the rename would replace a file (`sync` becomes BeforeRename).
+    bool takeTargetsPlace(Sync &sync);
     // Takes away the hidden name, if it still names the writer's file, and closes the file.
     void discard();
 
@@ -131,6 +141,7 @@ private:
     WriteResult result_ = WriteResult::Ok;
     std::string cause_;
     DeferredSyncs *newFileSyncs_ = nullptr;
+    bool scratch_ = false;
     // Whether the file's first bytes are written; until then, fewer than two of them.
     bool begun_ = false;
     std::string head_;

@@ -133,7 +133,7 @@ std::string FrmLrcAdjust::merge(bool secondTag) {
     // The sorted lines pass through the work file, which the merge then reads.
     const Codec &codec = Codec::forLocale();
     const std::string work = tagWorkFilePath(services());
-    TextFileWriter sortedFile(work, codec);
+    TextFileWriter sortedFile(work, codec, TextFileWriter::ScratchFile{});
     LineWriter sorted(sortedFile);
     for (const TagEntry &e : *entries)
         writeTaggedLine(sorted, e.minutes, e.seconds, e.hundredths, e.text);

@@ -324,7 +324,9 @@ bool FrmMultiLrc::combineFile(const std::string &path, const CombineOptions &opt
     if (options.keepHeader) {
         const Codec &codec = Codec::forLocale();
         const std::string work = programFilePath(services(), HeaderWorkFile);
-        if (!writeTextFile(work, headers, codec).ok())
+        TextFileWriter workFile(work, codec, TextFileWriter::ScratchFile{});
+        workFile.write(headers);
+        if (workFile.commit() != WriteResult::Ok)
             return false;
         const std::optional<std::string> written = readTextFile(work, codec);
         if (!written)

@@ -104,48 +104,69 @@ protected:
 // The new file's data, and its mode where it takes an old file's, are synced before the rename,
 // and the folder after it. In a run whose new files' syncs wait for its end, a new file is
 // renamed without replacing anything and synced with its folder when the run ends; a file that
-// replaces another is synced before its rename all the same.
+// replaces another is synced before its rename all the same. A scratch file is never synced.
 TEST_F(SaveCalls, DataReachesTheDiskThenTheRenameThenTheFolder) {
+    // OfARunMeanwhile: another program makes the target while the save of a run writes.
+    enum class Kind { Kept, OfARun, OfARunMeanwhile, Scratch };
     struct Case {
         const char *name;
         bool oldTarget;
         bool unnamedFiles;
-        bool deferred;
+        Kind kind;
         std::vector<std::string> commit;  // the steps of the commit
         std::vector<std::string> runEnds; // and of the syncs at the end of the run
     };
+    const std::vector<std::string> none;
     const Case cases[] = {
-        {"NewFile", false, true, false, {"write", "sync", "link", "rename", "sync folder"}, {}},
+        {"NewFile",
+         false,
+         true,
+         Kind::Kept,
+         {"write", "sync", "link", "rename", "sync folder"},
+         none},
         {"ReplacingAFile",
          true,
          true,
-         false,
+         Kind::Kept,
          {"write", "chmod", "sync", "link", "rename", "sync folder"},
-         {}},
+         none},
         {"ReplacingAFileWithoutUnnamedFiles",
          true,
          false,
-         false,
+         Kind::Kept,
          {"write", "chmod", "sync", "rename", "sync folder"},
-         {}},
+         none},
         {"NewFileOfARun",
          false,
          true,
-         true,
+         Kind::OfARun,
          {"write", "start writing", "link", "rename without replacing"},
          {"sync", "sync folder"}},
         {"NewFileOfARunWithoutUnnamedFiles",
          false,
          false,
-         true,
+         Kind::OfARun,
          {"write", "start writing", "rename without replacing"},
          {"sync", "sync folder"}},
         {"ReplacingAFileInARun",
          true,
          true,
-         true,
+         Kind::OfARun,
          {"write", "chmod", "sync", "link", "rename", "sync folder"},
-         {}},
+         none},
+        {"NewFileOfARunWhoseTargetCameMeanwhile",
+         false,
+         true,
+         Kind::OfARunMeanwhile,
+         {"write", "start writing", "link", "rename without replacing", "sync", "rename",
+          "sync folder"},
+         none},
+        {"ReplacingAScratchFile",
+         true,
+         true,
+         Kind::Scratch,
+         {"write", "chmod", "link", "rename"},
+         none},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,12 +176,21 @@ TEST_F(SaveCalls, DataReachesTheDiskThenTheRenameThenTheFolder) {
         LibcBehaviour behaviour;
         behaviour.record = true;
         behaviour.noUnnamedFiles = !c.unnamedFiles;
+        if (c.kind == Kind::OfARunMeanwhile)
+            behaviour.meanwhile = [&](const LibcCall &call, bool after) {
+                if (call.call == Call::Write && !after && !fs::exists(target))
+                    writeBytes(target, "theirs\r\n");
+            };
         LibcScope scope(behaviour);
         DeferredSyncs run;
         {
-            TextFileWriter file(target, Codec(), c.deferred ? &run : nullptr);
-            file.write("new\r\n");
-            EXPECT_EQ(file.commit(), WriteResult::Ok);
+            std::optional<TextFileWriter> file;
+            if (c.kind == Kind::Scratch)
+                file.emplace(target, Codec(), TextFileWriter::ScratchFile{});
+            else
+                file.emplace(target, Codec(), c.kind == Kind::Kept ? nullptr : &run);
+            file->write("new\r\n");
+            EXPECT_EQ(file->commit(), WriteResult::Ok);
         }
         EXPECT_EQ(stepsOnTarget(), c.commit);
         const std::size_t committed = recordedCalls().size();
