@@ -152,7 +152,10 @@ bool markedAsPiece(int fd) {
 // and taken away: no other save can take it away first and make a new piece under the same name.
 void removeIfLeft(const fs::path &piece) {
     struct stat st {};
-    if (::lstat(piece.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    // A file without the mark is not even opened for writing, which a program that watches it
+    // could take for a change.
+    if (::lstat(piece.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::lgetxattr(piece.c_str(), PieceMark, nullptr, 0) < 0)
         return;
     const int fd = ::open(piece.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -165,6 +168,7 @@ void removeIfLeft(const fs::path &piece) {
 // Why a save found no hidden name free, in words for the user: a file that holds one of the names
 // and that no running save holds, to be deleted; or, where running saves hold them all, that.
 std::string takenNamesCause(const std::vector<fs::path> &pieces) {
+    static_assert(PieceNames == 8, "the texts below name the number");
     for (const fs::path &piece : pieces) {
         if (heldBySave(piece))
             continue;
