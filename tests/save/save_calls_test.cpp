@@ -318,7 +318,7 @@ TEST_F(SaveCalls, ASaveNeverReportsSuccessForTextThatIsNotInTheTarget) {
                     EXPECT_EQ(std::exchange(other, nullptr)->commit(), WriteResult::Ok);
                 }
             };
-            std::optional<LibcScope> scope(std::in_place, behaviour);
+            LibcScope scope(behaviour);
             TextFileWriter file(target, Codec());
             file.write("A\r\n");
             const WriteResult result = file.commit();
@@ -342,7 +342,6 @@ TEST_F(SaveCalls, ASaveNeverReportsSuccessForTextThatIsNotInTheTarget) {
                 const WriteResult othersResult = other->commit();
                 EXPECT_TRUE(othersResult != WriteResult::Ok || readBytes(target) == "B\r\n");
             }
-            scope.reset();
         }
 }
 
