@@ -129,7 +129,7 @@ FrmBatchCon::FrmBatchCon() {
         dropOutputFolder(paths);
     };
     CmdSaveBrowse.onClick = [this] { chooseOutputFolder(); };
-    LblSmiOptions.onClick = [this] { app().form<FrmSmiSettings>().showBeside(*this); };
+    LblSmiOptions.onClick = [this] { app().show<FrmSmiSettings>(); };
     CmdStart.onClick = [this] { runBatch(); };
 
     setUpOptionControls(options());

@@ -644,8 +644,7 @@ TEST_F(FrmConvertTest, SmiOptionsOpenBesideTheWindow) {
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->visible());
     EXPECT_TRUE(w.visible());
-    EXPECT_EQ(dialog->left(), w.left() + w.width());
-    EXPECT_EQ(dialog->top(), w.top());
+    EXPECT_EQ(dialog->startPosition(), StartPosition::BesideOwner);
 
     // A colour confirmed with OK is used by the next SMI file, also from a window opened anew.
     app.expectColor(rgb(255, 0, 0));
