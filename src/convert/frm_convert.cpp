@@ -122,7 +122,7 @@ FrmConvert::FrmConvert() {
     ChkOffset.onMouseMove = [this](int, int, int, int) { showOptionTip(OffsetTip); };
     TxtLastline.onClick = [this] { showOptionTip(LastlineTip); };
     TxtFrame.onClick = [this] { showOptionTip(FrameTip); };
-    LblSmiOptions.onClick = [this] { app().form<FrmSmiSettings>().showBeside(*this); };
+    LblSmiOptions.onClick = [this] { app().show<FrmSmiSettings>(); };
     CmdStart.onClick = [this] { convertFile(); };
 
     setUpOptionControls(options());

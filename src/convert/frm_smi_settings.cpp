@@ -62,6 +62,7 @@ Color FormatVBString(std::string_view text) {
 
 FrmSmiSettings::FrmSmiSettings() {
     setBorderStyle(BorderStyle::Sizable);
+    setStartPosition(StartPosition::BesideOwner);
     setPicture("tool.png");
     move(0, 0, 4695, 3090);
 
@@ -111,11 +112,6 @@ SmiStyle FrmSmiSettings::smiStyle() {
 std::array<Label *, 7> FrmSmiSettings::options() {
     return {&LblFontname, &LblFontsize, &LblBold,    &LblItalic,
             &LblReturnC1, &LblReturnC2, &LblReturnC3};
-}
-
-void FrmSmiSettings::showBeside(const Form &owner) {
-    move(owner.left() + owner.width(), owner.top());
-    show();
 }
 
 void FrmSmiSettings::load() {

@@ -14,7 +14,7 @@ namespace sorvanta {
 // The style options live in hidden labels, the dialog's working state: loaded from the settings
 // store when the dialog loads, kept while it is only hidden (OK), stored when its close box closes
 // it. The SMI writer reads them through SmiSettingsStyle, which loads the dialog hidden on first
-// use.
+// use. It opens beside the window that shows it, not modal, and never moves that window.
 class FrmSmiSettings : public Form, public SmiStyleSource {
 public:
     FrmSmiSettings();
@@ -45,9 +45,6 @@ public:
 
     // The options as the labels hold them.
     SmiStyle smiStyle() override;
-
-    // Shows the dialog at the right of the window that opens it, not modal.
-    void showBeside(const Form &owner);
 
 private:
     void load();

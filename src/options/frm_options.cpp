@@ -11,7 +11,7 @@ namespace sorvanta {
 FrmOptions::FrmOptions() {
     setBorderStyle(BorderStyle::FixedSingle);
     setMinMaxButtons(false, false);
-    setStartPosition(StartPosition::BesideOwner);
+    setStartPosition(StartPosition::BesideOwnerMakingRoom);
     move(0, 0, 6090, 4410);
 
     Lbl1.move(240, 180, 5400, 300);

@@ -75,8 +75,11 @@ enum class BorderStyle {
     SizableToolWindow
 };
 // Where a window first opens: where its geometry says, centred over the active window or on the
-// screen, or beside the active window, which stays in view.
-enum class StartPosition { Manual, CenterOwner, CenterScreen, BesideOwner };
+// screen, or beside the active window and wholly on the screen. A window beside its owner opens
+// beside it each time it shows. Where neither side of the owner has room, it lies over the owner's
+// edge (BesideOwner), or the owner moves over to make room while the window is up and goes back
+// when it goes, unless the user moved it meanwhile (BesideOwnerMakingRoom).
+enum class StartPosition { Manual, CenterOwner, CenterScreen, BesideOwner, BesideOwnerMakingRoom };
 enum class WindowState { Normal, Minimized, Maximized };
 enum class MultiSelect { None, Simple, Extended };
 enum class ShowMode { Modeless, Modal };

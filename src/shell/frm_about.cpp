@@ -8,7 +8,7 @@ FrmAbout::FrmAbout() {
     setBorderStyle(BorderStyle::FixedDialog);
     setMinMaxButtons(false, false);
     setShowInTaskbar(false);
-    setStartPosition(StartPosition::BesideOwner);
+    setStartPosition(StartPosition::BesideOwnerMakingRoom);
     move(0, 0, 6420, 4050);
 
     picIcon.move(240, 240, 960, 960);

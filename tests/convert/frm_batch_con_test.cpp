@@ -164,7 +164,7 @@ TEST_F(BatchConvert, OpensWithItsCaptionsAndTheOptionsLastStored) {
     const FrmSmiSettings *smi = app.find<FrmSmiSettings>();
     ASSERT_TRUE(smi);
     EXPECT_TRUE(smi->visible());
-    EXPECT_EQ(smi->left(), w.left() + w.width());
+    EXPECT_EQ(smi->startPosition(), StartPosition::BesideOwner);
 
     // Exit stores the options in the section both conversion windows read, and brings the main
     // window back.

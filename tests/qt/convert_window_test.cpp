@@ -197,6 +197,49 @@ TEST(ConvertWindowQt, SmiColourButtonsShowTheirColoursExactly) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A file dropped on the output box once went in as its address ("file:///..."), which no save can
+// use: only the source box takes dropped files, and the output box takes a path as plain text.
+TEST(ConvertWindowQt, OnlyTheSourceBoxTakesDroppedFiles) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path dir = folder.path().toStdString();
+    writeBytes(dir / "help.chm", "");
+    const std::string song = (dir / "song.lrc").string();
+    writeBytes(song, "[00:01.00]Hello\r\n");
+
+    FolderQtApp app(dir.string());
+    FrmConvert &w = app.show<FrmConvert>();
+    const auto files = testing::filesData({song, (dir / "help.chm").string()});
+    QMimeData path;
+    path.setText(QString::fromStdString((dir / "out.srt").string()));
+    const struct {
+        const char *what;
+        const TextBox &box;
+        const QMimeData &data;
+        bool taken;
+        std::string text;
+    } cases[] = {
+        {"files on the source box", w.TxtIn, *files, true, song},
+        {"files on the output box", w.TxtOut, *files, false, ""},
+        {"a path as text on the output box", w.TxtOut, path, true, (dir / "out.srt").string()},
+        {"files on the last line box", w.TxtLastline, *files, false, "5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *box = widgetAs<QLineEdit>(c.box);
+        EXPECT_EQ(testing::drop(box, c.data), c.taken);
+        EXPECT_EQ(c.box.text(), c.text);
+        EXPECT_EQ(box->text().toStdString(), c.text);
+    }
+    EXPECT_FALSE(testing::drop(QtBackend::windowOf(&w), *files));
+
+    clickLabel(widgetAs<QLabel>(w.LblType[2]));
+    EXPECT_EQ(pressAndAnswer(widgetAs<QPushButton>(w.CmdStart)), "Info: Conversion completed.");
+    EXPECT_TRUE(fs::exists(dir / "out.srt"));
+    w.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ConvertWindowQt, ConvertsThroughTheRealWidgets) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

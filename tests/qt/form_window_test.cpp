@@ -4,6 +4,7 @@
 #include "platform/qt/media_player.h"
 #include "platform/qt/qt_backend.h"
 #include "support/qt_app.h"
+#include "support/qt_windows.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -392,6 +393,44 @@ TEST_F(FormWindowTest, UserInputReachesTheHandlers) {
     EXPECT_TRUE(f.OptB.value());
 }
 
+// Files dropped from another program go only to a control with a drop handler; every other box
+// takes no files (their addresses would become its text) but takes plain text as if typed, and
+// lists, buttons, frames and the window itself take nothing.
+TEST_F(FormWindowTest, OnlyAControlWithADropHandlerTakesFiles) {
+    auto &f = app.show<FrmKinds>();
+    const auto files = testing::filesData({"/music/song one.lrc"});
+    QMimeData text;
+    text.setText("dropped");
+    auto *notes = widget<QPlainTextEdit>(f.TxtNotes);
+    auto *list = widget<QListWidget>(f.ListFiles);
+    const struct {
+        const char *what;
+        QWidget *target;
+        const QMimeData *data;
+        bool taken;
+    } cases[] = {
+        {"files on a box with a handler", widget<QLineEdit>(f.TxtName), files.get(), true},
+        {"text on a box with a handler", widget<QLineEdit>(f.TxtName), &text, false},
+        {"files on a multi-line box without one", notes->viewport(), files.get(), false},
+        {"text on a multi-line box without one", notes->viewport(), &text, true},
+        {"files on a list without one", list->viewport(), files.get(), false},
+        {"files on a list's frame", list, files.get(), false},
+        {"files on a button", widget<QPushButton>(f.CmdGo), files.get(), false},
+        {"files on a frame", widget<QWidget>(f.Frame1), files.get(), false},
+        {"files on the window", QtBackend::windowOf(&f), files.get(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.target, nullptr);
+        EXPECT_EQ(testing::drop(c.target, *c.data), c.taken);
+    }
+    EXPECT_EQ(f.events, std::vector<std::string>({"resize", "drop /music/song one.lrc"}));
+    EXPECT_EQ(f.TxtName.text(), "Name");
+    EXPECT_EQ(f.TxtNotes.text(), "droppedone\r\ntwo\r\nthree");
+    EXPECT_EQ(f.ListFiles.items(), std::vector<std::string>({"a.lrc", "b.srt", "c.ssa"}));
+    EXPECT_EQ(list->count(), 3);
+}
+
 // A locked box, single-line or multi-line, takes no typing, but its text is selected with the keys
 // or the mouse and copied.
 TEST_F(FormWindowTest, ALockedBoxIsSelectedAndCopiedButNotEdited) {
@@ -556,26 +595,32 @@ TEST_F(FormWindowTest, AMessageOfAHiddenWindowOpensOverTheActiveWindowElseMidScr
 // A window with nothing on it that opens beside the window active when it shows.
 class FrmBeside : public Form {
 public:
-    FrmBeside() {
-        setBorderStyle(BorderStyle::FixedDialog);
-        setStartPosition(StartPosition::BesideOwner);
-    }
+    FrmBeside() { setBorderStyle(BorderStyle::FixedDialog); }
 };
 
-// Wherever its owner stands, a window that opens beside it lies on the screen and leaves the whole
-// owner in view; an owner with no room on either side moves over to make room.
-TEST_F(FormWindowTest, AWindowBesideItsOwnerLeavesTheOwnerInViewOnTheScreen) {
+// Wherever its owner stands, a window that opens beside it lies on the screen. An owner with no
+// room on either side moves over to make room where the window may move it, and goes back when the
+// window goes unless the user moved it meanwhile; otherwise the window lies over the owner's edge.
+TEST_F(FormWindowTest, AWindowBesideItsOwnerLiesOnTheScreen) {
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
     const int quarter = screen.width() / 4;
+    const StartPosition moves = StartPosition::BesideOwnerMakingRoom;
+    const StartPosition stays = StartPosition::BesideOwner;
     const struct {
         const char *what;
+        StartPosition start;
         int ownerLeft, ownerWidth, width;
-        bool ownerMoves;
+        bool ownerMoves, userMoves;
     } cases[] = {
-        {"room on the right", screen.left(), quarter, quarter, false},
-        {"the owner at the right edge: on the left", screen.right() + 1 - quarter, quarter, quarter,
-         false},
-        {"no room on either side", screen.left() + quarter, 2 * quarter, 2 * quarter - 40, true},
+        {"room on the right", moves, screen.left(), quarter, quarter, false, false},
+        {"the owner at the right edge: on the left", stays, screen.right() + 1 - quarter, quarter,
+         quarter, false, false},
+        {"no room on either side: the owner moves over and back", moves, screen.left() + quarter,
+         2 * quarter, 2 * quarter - 40, true, false},
+        {"no room, and the user moves the owner meanwhile: it stays", moves,
+         screen.left() + quarter, 2 * quarter, 2 * quarter - 40, true, true},
+        {"no room, and the owner may not move: over its edge", stays, screen.left() + quarter,
+         2 * quarter, 2 * quarter - 40, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -587,6 +632,7 @@ TEST_F(FormWindowTest, AWindowBesideItsOwnerLeavesTheOwnerInViewOnTheScreen) {
         const QRect ownerBefore = ownerWindow->frameGeometry();
 
         FrmBeside &beside = app.form<FrmBeside>();
+        beside.setStartPosition(c.start);
         beside.move(0, 0, c.width * 15, 200 * 15);
         beside.show();
         FormWindow *besideWindow = QtBackend::windowOf(&beside);
@@ -595,14 +641,54 @@ TEST_F(FormWindowTest, AWindowBesideItsOwnerLeavesTheOwnerInViewOnTheScreen) {
         const QRect ownerAfter = ownerWindow->frameGeometry();
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
         EXPECT_TRUE(screen.contains(ownerAfter)) << ownerAfter.x();
-        EXPECT_FALSE(placed.intersects(ownerAfter));
+        EXPECT_EQ(placed.intersects(ownerAfter), c.start == stays && c.ownerWidth > quarter);
         EXPECT_EQ(ownerAfter.top(), placed.top());
         EXPECT_EQ(ownerAfter != ownerBefore, c.ownerMoves);
         // The form knows where its window went.
         EXPECT_EQ(owner.left(), ownerAfter.left() * 15);
+
+        const QPoint userPut = ownerAfter.topLeft() + QPoint(0, 20);
+        if (c.userMoves)
+            ownerWindow->move(userPut);
         beside.unload();
+        const QPoint ownerAtLast = ownerWindow->frameGeometry().topLeft();
+        EXPECT_EQ(ownerAtLast, c.userMoves ? userPut : ownerBefore.topLeft());
+        EXPECT_EQ(owner.left(), ownerAtLast.x() * 15);
         owner.unload();
     }
+}
+
+// A window beside its owner that is hidden and shown again (the SMI options after OK) opens beside
+// the owner again, where the owner stands now.
+TEST_F(FormWindowTest, AWindowBesideItsOwnerOpensBesideItEachTimeItShows) {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    const int quarter = screen.width() / 4;
+    FrmQuiet &owner = app.form<FrmQuiet>();
+    owner.move(screen.left() * 15, (screen.top() + 40) * 15, quarter * 15, 150 * 15);
+    owner.show();
+    FormWindow *ownerWindow = QtBackend::windowOf(&owner);
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == ownerWindow; }));
+    FrmBeside &beside = app.form<FrmBeside>();
+    beside.setStartPosition(StartPosition::BesideOwner);
+    beside.move(0, 0, quarter * 15, 200 * 15);
+    FormWindow *besideWindow = QtBackend::windowOf(&beside);
+    for (const bool rightEdge : {false, true}) {
+        SCOPED_TRACE(rightEdge ? "owner at the right edge" : "owner at the left edge");
+        ownerWindow->move(rightEdge ? screen.right() + 1 - ownerWindow->frameGeometry().width()
+                                    : screen.left(),
+                          ownerWindow->frameGeometry().top());
+        ownerWindow->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == ownerWindow; }));
+        beside.show();
+        ASSERT_TRUE(waitFor([&] { return besideWindow->isVisible(); }));
+        const QRect placed = besideWindow->frameGeometry();
+        const QRect at = ownerWindow->frameGeometry();
+        EXPECT_EQ(rightEdge ? placed.right() + 1 : placed.left(),
+                  rightEdge ? at.left() : at.right() + 1);
+        beside.hide();
+    }
+    beside.unload();
+    owner.unload();
 }
 
 TEST_F(FormWindowTest, AWindowOfFixedSizeOffersNoMaximize) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,21 +80,39 @@ inline void typeInto(QWidget *widget, const QString &text) {
     }
 }
 
-// Drops the files on the widget as the desktop does: a drag enters, then the drop.
-inline void dropFiles(QWidget *target, const std::vector<std::string> &paths) {
-    QList<QUrl> urls;
-    for (const std::string &path : paths)
-        urls << QUrl::fromLocalFile(QString::fromStdString(path));
-    QMimeData data;
-    data.setUrls(urls);
+// Drags the data onto the widget and lets it go there, as another program does: whether the widget
+// took it. A widget that refuses the drag as it enters gets no drop.
+inline bool drop(QWidget *target, const QMimeData &data) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
-inline void dropFile(QWidget *target, const std::string &path) {
-    dropFiles(target, {path});
+// What a file manager drags: the files' addresses, as a list of addresses and as plain text.
+inline std::unique_ptr<QMimeData> filesData(const std::vector<std::string> &paths) {
+    QList<QUrl> urls;
+    QStringList addresses;
+    for (const std::string &path : paths) {
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        addresses << urls.back().toString();
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    data->setText(addresses.join('\n'));
+    return data;
+}
+
+// Drops the files on the widget as the desktop does.
+inline bool dropFiles(QWidget *target, const std::vector<std::string> &paths) {
+    return drop(target, *filesData(paths));
+}
+
+inline bool dropFile(QWidget *target, const std::string &path) {
+    return dropFiles(target, {path});
 }
 
 } // namespace sorvanta::testing

@@ -239,30 +239,36 @@ bool ControlWidget::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        if (input && control_->onFilesDropped) {
-            auto *e = static_cast<QDropEvent *>(event);
-            if (droppedFiles(e->mimeData()).empty())
-                e->ignore();
-            else
-                e->acceptProposedAction();
-            return true;
-        }
-        break;
     case QEvent::Drop:
-        if (input && control_->onFilesDropped) {
-            auto *e = static_cast<QDropEvent *>(event);
-            const auto paths = droppedFiles(e->mimeData());
-            if (!paths.empty()) {
-                e->acceptProposedAction();
-                control_->dropFiles(paths);
-            }
-            return true;
-        }
+        if (input || own)
+            return dragEvent(*static_cast<QDropEvent *>(event));
         break;
     default:
         break;
     }
     return false;
+}
+
+// A control with a drop handler takes the files that a drag carries, and nothing else. Every other
+// control takes no files: a box would take their addresses as its text ("file:///..."), which no
+// path box can use. A box without a handler still takes plain text, as if typed.
+bool ControlWidget::dragEvent(QDropEvent &event) {
+    const QMimeData *data = event.mimeData();
+    if (control_->onFilesDropped) {
+        const std::vector<std::string> paths = droppedFiles(data);
+        if (paths.empty()) {
+            event.ignore();
+        } else {
+            event.acceptProposedAction();
+            if (event.type() == QEvent::Drop)
+                control_->dropFiles(paths);
+        }
+        return true;
+    }
+    if (takesDroppedText() && data && !data->hasUrls())
+        return false;
+    event.ignore();
+    return true;
 }
 
 bool ControlWidget::keyEvent(QKeyEvent &event) {
@@ -485,6 +491,7 @@ protected:
     QWidget *inputWidget() const override {
         return plain_ ? plain_->viewport() : static_cast<QWidget *>(line_);
     }
+    bool takesDroppedText() const override { return true; }
     void insertCharacter(int key) override {
         if (key == keys::Backspace) {
             if (line_)

@@ -40,6 +40,8 @@ protected:
     // Where drops, keys and the mouse arrive, when it is not the widget itself.
     virtual QWidget *inputWidget() const { return widget_; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Whether the widget takes a drop of plain text by itself (a box, as if typed).
+    virtual bool takesDroppedText() const { return false; }
     // Inserts a character that KeyPress changed into a different one.
     virtual void insertCharacter(int) {}
     // Whether a left click of the mouse raises Click (the widget raises it itself otherwise).
@@ -60,6 +62,7 @@ private:
         ControlWidget &owner_;
     };
 
+    bool dragEvent(QDropEvent &event);
     bool keyEvent(QKeyEvent &event);
     void applyColors();
 

@@ -2,7 +2,6 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/qt/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +18,10 @@ constexpr QSize kDefaultFrame(8, 30);
 
 bool graphical(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::Image || kind == ControlKind::Line;
+}
+
+bool opensBeside(StartPosition start) {
+    return start == StartPosition::BesideOwner || start == StartPosition::BesideOwnerMakingRoom;
 }
 
 bool fixedSize(BorderStyle style) {
@@ -173,7 +176,7 @@ void FormWindow::applyGeometry() {
         resize(client);
     }
     if (placed_ || form_->startPosition() == StartPosition::Manual)
-        move(pixels(form_->left()), pixels(form_->top()));
+        moveFrameTo(QPoint(pixels(form_->left()), pixels(form_->top())));
     reportClientSize();
 }
 
@@ -186,24 +189,69 @@ void FormWindow::place() {
     if (owner == this)
         owner = nullptr;
     QRect outer(QPoint(), size() + frame_);
-    if (start == StartPosition::BesideOwner && owner) {
-        // Until this window is up, its frame is the one the window manager gave the owner.
-        if (!frame_.isEmpty() && owner->frameGeometry().size() != owner->size())
-            outer.setSize(size() + owner->frameGeometry().size() - owner->size());
+    if (opensBeside(start) && owner) {
+        auto *ownerWindow = qobject_cast<FormWindow *>(owner);
+        const QRect ownerFrame = ownerWindow ? ownerWindow->frameRect() : owner->frameGeometry();
+        // Until this window has been up, its frame is the one the window manager gave the owner.
+        if (!frameSeen_ && !frame_.isEmpty() && ownerFrame.size() != owner->size())
+            outer.setSize(size() + ownerFrame.size() - owner->size());
         const QScreen *shown = owner->screen();
         const QRect free = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-        const BesidePlacement placement = besideOwner(owner->frameGeometry(), outer.size(), free);
-        if (placement.owner != owner->frameGeometry().topLeft())
-            owner->move(placement.owner);
-        move(placement.window);
+        // Only a window of this program is moved, as only it is sure to be told to go back.
+        const OwnerMoves moves = start == StartPosition::BesideOwnerMakingRoom && ownerWindow
+                                     ? OwnerMoves::ToMakeRoom
+                                     : OwnerMoves::Never;
+        const BesidePlacement placement = besideOwner(ownerFrame, outer.size(), free, moves);
+        if (placement.owner != ownerFrame.topLeft()) {
+            ownerWindow->moveFrameTo(placement.owner);
+            ownerWindow->reportFrameAt(placement.owner);
+            ownerWindow->roomMade_.moved(this, ownerFrame.topLeft(), placement.owner);
+            movedOwner_ = ownerWindow;
+        }
+        outer.moveTopLeft(placement.window);
     } else {
         QRect around = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         if (start == StartPosition::CenterOwner && owner)
             around = owner->frameGeometry();
         outer.moveCenter(around.center());
-        move(outer.topLeft());
     }
-    reportFrame();
+    moveFrameTo(outer.topLeft());
+    reportFrameAt(outer.topLeft());
+}
+
+QPoint FormWindow::framePosition() const {
+    if (!isVisible() && hiddenAt_)
+        return *hiddenAt_;
+    return frameSeen_ ? geometry().topLeft() - frameOffset_ : frameGeometry().topLeft();
+}
+
+QRect FormWindow::frameRect() const {
+    if (isVisible() && !frameSeen_)
+        return frameGeometry();
+    return QRect(framePosition(), size() + frame_);
+}
+
+// Once the window manager has shown the frame, the window is placed by its inside, which Qt puts
+// exactly where it is told. Qt's own placing by the frame goes by what it knows of the frame at the
+// time, and a window shown before and hidden again often came back by the frame's height higher.
+void FormWindow::moveFrameTo(QPoint at) {
+    if (frameSeen_)
+        setGeometry(QRect(at + frameOffset_, size()));
+    else
+        move(at);
+    if (!isVisible() && hiddenAt_)
+        hiddenAt_ = at;
+}
+
+void FormWindow::giveRoomBack() {
+    FormWindow *owner = movedOwner_;
+    movedOwner_ = nullptr;
+    if (!owner)
+        return;
+    if (const auto back = owner->roomMade_.gone(this, owner->framePosition())) {
+        owner->moveFrameTo(*back);
+        owner->reportFrameAt(*back);
+    }
 }
 
 void FormWindow::applyVisible() {
@@ -211,7 +259,7 @@ void FormWindow::applyVisible() {
         hide();
         return;
     }
-    if (!placed_)
+    if (!placed_ || (opensBeside(form_->startPosition()) && !isVisible()))
         place();
     justShown_ = !isVisible();
     applyWindowState();
@@ -245,12 +293,18 @@ void FormWindow::reportClientSize() {
 }
 
 void FormWindow::reportFrame() {
+    // A window manager that draws a frame shows it once the window is up.
+    if (frameGeometry().size() != size()) {
+        frame_ = frameGeometry().size() - size();
+        frameOffset_ = geometry().topLeft() - frameGeometry().topLeft();
+        frameSeen_ = true;
+    }
+    reportFrameAt(framePosition());
+}
+
+void FormWindow::reportFrameAt(QPoint at) {
     if (!form_)
         return;
-    // A window manager that draws a frame shows its size once the window is up.
-    if (isVisible() && frameGeometry().size() != size())
-        frame_ = frameGeometry().size() - size();
-    const QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
     const QSize outer = size() + frame_;
     form_->movedByView(twips(at.x()), twips(at.y()), twips(outer.width()), twips(outer.height()));
 }
@@ -291,8 +345,12 @@ void FormWindow::changeEvent(QEvent *event) {
 
 void FormWindow::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    // The window manager takes the frame away: where it was is known from now on by this alone.
+    hiddenAt_ = frameSeen_ ? geometry().topLeft() - frameOffset_ : frameGeometry().topLeft();
+    if (!event->spontaneous()) {
+        giveRoomBack();
         emit closedOrHidden();
+    }
 }
 
 void FormWindow::keyPressEvent(QKeyEvent *event) {

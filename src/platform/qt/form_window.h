@@ -3,12 +3,14 @@
 #include "platform/form.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/focus_ring.h"
+#include "platform/qt/window_placement.h"
 
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sorvanta {
@@ -53,8 +55,17 @@ private:
     void applyVisible();
     void applyWindowState();
     void place();
+    // This window has gone: the owner it moved over to make room goes back.
+    void giveRoomBack();
     void reportClientSize();
+    // Tells the form where the frame is, once the window shows.
     void reportFrame();
+    void reportFrameAt(QPoint at);
+    // The frame's top left corner, and the frame.
+    QPoint framePosition() const;
+    QRect frameRect() const;
+    // Puts the frame's top left corner there.
+    void moveFrameTo(QPoint at);
     void focusMoved(QWidget *now);
     QMetaObject::Connection focusWatch_;
 
@@ -62,11 +73,20 @@ private:
     QtBackend &backend_;
     // What the window manager adds around the inside.
     QSize frame_;
+    // Where the inside lies in the frame, and whether the window manager has shown the frame.
+    QPoint frameOffset_;
+    bool frameSeen_ = false;
+    // Where the frame was when the window last hid, or where it was put since.
+    std::optional<QPoint> hiddenAt_;
     std::vector<std::unique_ptr<ControlWidget>> controls_;
     QPixmap picture_;
     // Around the control of this window that has the focus.
     QPointer<FocusRing> ring_;
     bool placed_ = false;
+    // The owner this window moved to make room for itself, while it is up.
+    QPointer<FormWindow> movedOwner_;
+    // How this window was moved to make room for the windows beside it.
+    RoomMade roomMade_;
     bool justShown_ = false;
 };
 
