@@ -394,20 +394,13 @@ bool QtMediaPlayer::coreMovedOn() const {
     return moved;
 }
 
-bool QtMediaPlayer::waitUntilPlayable() {
-    // Window events run meanwhile, so that the windows stay drawn and the core's events come in;
-    // the user's input is held for the widgets it was meant for until the handler that opened the
-    // file has returned. The window may close meanwhile, or open another file.
-    const HeldInput held;
-    QPointer<QtMediaPlayer> self(this);
-    const unsigned file = opens_;
+bool QtMediaPlayer::waitUntilPlayable(const std::function<bool()> &letEventsRun) {
     QElapsedTimer clock;
     clock.start();
     const auto waitWhile = [&](auto condition, int limitMs) {
         while (condition() && playable() && clock.elapsed() < limitMs) {
             takeEvents(0.01);
-            QCoreApplication::processEvents();
-            if (!self || opens_ != file)
+            if (!letEventsRun())
                 return false;
         }
         return true;
@@ -439,9 +432,7 @@ bool QtMediaPlayer::waitUntilPlayable() {
     setCoreFlag("pause", false);
     holdUntilCoreMoves();
     const bool waited = waitWhile([&] { return !coreEnded_ && !coreMovedOn(); }, kLoadLimitMs);
-    if (!self)
-        return false;
-    if (core_)
+    if (core_ && waited)
         setCoreFlag("mute", false);
     if (!waited)
         return false;
@@ -549,7 +540,22 @@ bool QtMediaPlayer::load(const std::string &url) {
         fail("cannot open " + url);
         return true;
     }
+    // Window events run while the file loads, so that the windows stay drawn and the core's events
+    // come in; the user's input is held for the widgets it was meant for until the handler that
+    // opened the file has returned. The window may close meanwhile, or open another file.
+    const HeldInput held;
+    QPointer<QtMediaPlayer> self(this);
+    const unsigned file = opens_;
+    const auto letEventsRun = [&] {
+        QCoreApplication::processEvents();
+        return self && opens_ == file;
+    };
     if (!core_) {
+        // The library may still be loading beside the window, as it began to when the window
+        // opened.
+        while (!mpvLibraryLoaded(std::chrono::milliseconds(10)))
+            if (!letEventsRun())
+                return false;
         const std::string why = makeCore();
         if (!core_) {
             fail(why);
@@ -572,7 +578,7 @@ bool QtMediaPlayer::load(const std::string &url) {
         fail("cannot open " + url);
         return true;
     }
-    if (!waitUntilPlayable())
+    if (!waitUntilPlayable(letEventsRun))
         return false;
     if (playable())
         setPaused(false);

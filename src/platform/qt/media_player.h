@@ -110,7 +110,8 @@ private:
     void holdUntilCoreMoves();
     bool coreMovedOn() const;
     // Waits until the file plays, or fails it where it can't: where it holds nothing that plays.
-    bool waitUntilPlayable();
+    // False when the player went, or another file took this one's place, as it let events run.
+    bool waitUntilPlayable(const std::function<bool()> &letEventsRun);
     // Asked without waiting for the core.
     void setCoreFlag(const char *name, bool value);
     void setCoreText(const char *name, const char *value);

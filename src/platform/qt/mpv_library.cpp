@@ -112,6 +112,10 @@ void loadMpvLibraryAhead() {
     loading(std::launch::async);
 }
 
+bool mpvLibraryLoaded(std::chrono::milliseconds wait) {
+    return loading(std::launch::deferred).wait_for(wait) != std::future_status::timeout;
+}
+
 mpv_handle *createCore(const MpvLibrary &mpv, std::string &why) {
     const char *numbers = std::setlocale(LC_NUMERIC, nullptr);
     if (!numbers || std::strcmp(numbers, "C") != 0) {

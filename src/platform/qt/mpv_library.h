@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <chrono>
 #include <string>
 
 namespace sorvanta {
@@ -49,6 +50,9 @@ const MpvLibrary *mpvLibrary();
 // disk, during which a window whose player opens its first file could neither draw nor take a
 // click. mpvLibrary then waits for that load, where it hasn't ended yet.
 void loadMpvLibraryAhead();
+// Whether mpvLibrary returns without waiting for a load on another thread; waits up to the time
+// given for that load to end.
+bool mpvLibraryLoaded(std::chrono::milliseconds wait);
 
 // A new core of the library; null when it can't be made, with the reason. libmpv makes no core
 // unless numbers are in the C form (LC_NUMERIC "C"), which the process keeps from the start of its
