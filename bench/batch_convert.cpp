@@ -1,13 +1,16 @@
 // Batch runs through the batch window on the headless backend: the list, the checks, every
 // conversion, the progress and the event pass after each file, up to the final message. A run of
 // 1000 LRC files of 50 entries each into SRT; a run of 500 small ones into a folder that holds
-// other files already, and one save beside many files, whose cost must not grow with the folder.
+// other files already, and one save beside many files, whose cost must not grow with the folder;
+// and the syncs of a run's new files, each before its rename or all at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <linux/magic.h>
 #include <string>
+#include <sys/vfs.h>
 #include <vector>
 
 #include "convert/frm_batch_con.h"
@@ -101,6 +104,39 @@ BENCHMARK(BatchRunBesideFiles)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// 1000 new small files saved into a folder, as a batch run saves them: each synced before its
+// rename (argument 0), or with their syncs left for the end (1). Syncs cost nothing on a memory
+// filesystem: the figures mean something where the temporary folder is on a disk.
+void SaveNewFiles(benchmark::State &state) {
+    HeadlessApp app;
+    const fs::path folder = app.folder() / "out";
+    fs::create_directory(folder);
+    struct statfs fsInfo {};
+    if (::statfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_type == TMPFS_MAGIC)
+        state.SetLabel("in memory (tmpfs)");
+    const bool deferred = state.range(0) == 1;
+    const std::string text = lrc(0, 50);
+    constexpr int Files = 1000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        state.ResumeTiming();
+        DeferredSyncs run;
+        for (int i = 0; i < Files; ++i) {
+            TextFileWriter file(folder / ("song" + std::to_string(i) + ".srt"), Codec(),
+                                deferred ? &run : nullptr);
+            file.write(text);
+            if (file.commit() != WriteResult::Ok)
+                state.SkipWithError("the save failed");
+        }
+        if (!run.syncAll().empty())
+            state.SkipWithError("a sync failed");
+    }
+    state.SetItemsProcessed(state.iterations() * Files);
+}
+BENCHMARK(SaveNewFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One small file saved over its target in a folder that holds the argument's number of other files.
 void SaveBesideFiles(benchmark::State &state) {

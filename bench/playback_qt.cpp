@@ -144,8 +144,9 @@ void reportSpread(benchmark::State &state, std::vector<double> times) {
     state.counters["max_ms"] = times.back();
 }
 
-// The first open of a file loads libmpv; the next one, in a player of its own, doesn't. Runs first,
-// so that nothing before it has loaded the library.
+// The first open of a file loads libmpv (started as the player is made, and waited for by the
+// open); the next one, in a player of its own, doesn't. Runs first, so that nothing before it has
+// loaded the library.
 void FirstOpenLoadsTheLibrary(benchmark::State &state) {
     if (media().song.empty())
         return state.SkipWithError("gst-launch-1.0 could not make the song");

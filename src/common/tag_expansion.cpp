@@ -313,7 +313,7 @@ std::optional<int> expandTags(Services &services, const std::string &sourcePath,
     TextFileLines source(sourcePath, codec);
     if (source.failed())
         return std::nullopt;
-    TextFileWriter work(tagWorkFilePath(services), codec);
+    TextFileWriter work(tagWorkFilePath(services), codec, TextFileWriter::ScratchFile{});
     LineWriter out(work);
     int count = 0;
     const bool expanded = expandTagLines(source, how, [&](const CutTagEntry &entry) {

@@ -258,14 +258,26 @@ void FrmBatchCon::runBatch() {
     ListIn.setVisible(false);
     ListInShow.setVisible(true);
 
+    // The new files' syncs wait for the end of the run, which brings them to the disk together
+    // before it reports; a file that replaces another is synced before its rename all the same.
+    DeferredSyncs newFiles;
+    engine_.NewFileSyncs = &newFiles;
+    // The source of each file whose sync waits.
+    std::vector<std::string> waiting;
     const int count = static_cast<int>(files.size());
     int done = 0;
     while (done < count && !stopAsked_ && loaded()) {
         convertListed(files[done], folder);
+        waiting.resize(newFiles.size(), files[done]);
         ++done;
         ProgressBar1.setValue(done * 100.0 / count);
         ListInShow.removeItem(0);
         services().doEvents();
+    }
+    engine_.NewFileSyncs = nullptr;
+    for (const std::size_t file : newFiles.syncAll()) {
+        source_ = waiting[file];
+        reportWriteFailure();
     }
     setBusy(false);
     running_ = false;
@@ -297,28 +309,34 @@ void FrmBatchCon::convertListed(const std::string &source, const std::string &fo
         ErrHandler();
         break;
     case ConversionResult::WriteFailed:
-        engine_.Message = "Error writing Target File. Conversion Failed!";
-        ErrHandler();
+        reportWriteFailure();
         break;
     }
 }
 
-bool FrmBatchCon::writeBatchLog(const std::string &path) {
+void FrmBatchCon::reportWriteFailure() {
+    engine_.Message = "Error writing Target File. Conversion Failed!";
+    ErrHandler();
+}
+
+SaveOutcome FrmBatchCon::writeBatchLog(const std::string &path) {
     LineWriter log;
     log.line("/* ");
     log.line("    Sorvanta  Batch Convert Log File");
     log.line("    Date & Time: " + dateTimeText(services().today(), services().timeOfDay()));
     log.line("*/ ");
     log.add(replaceAll(batchLog_, "\r", "\r\n"));
-    return writeTextFile(path, log.take(), engine_.Charset) == WriteResult::Ok;
+    return writeTextFile(path, log.take(), engine_.Charset);
 }
 
 void FrmBatchCon::finishRun(int converted) {
     if (hasErrors_) {
         const std::string log = programFilePath(services(), LogFileName);
-        const bool written = writeBatchLog(log);
+        const SaveOutcome saved = writeBatchLog(log);
+        const bool written = saved.ok();
         if (!written)
-            ErrHandlerShow("Can't write the batch log file:\r" + log);
+            ErrHandlerShow(
+                withFailureCause("Can't write the batch log file:\r" + log, saved.cause));
         msgBox("Conversion completed with some files failing.", Icon::Information);
         if (written)
             showLog(log);

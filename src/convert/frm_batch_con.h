@@ -4,6 +4,7 @@
 #include "convert/frm_smi_settings.h"
 #include "convert/target_types.h"
 #include "engine/engine.h"
+#include "engine/save.h"
 #include "platform/app.h"
 
 #include <string>
@@ -61,13 +62,15 @@ private:
     void runBatch();
     // Converts one listed file into the folder; every problem becomes an entry.
     void convertListed(const std::string &source, const std::string &folder);
-    // The batch log file, replaced; false when it could not be written.
-    bool writeBatchLog(const std::string &path);
+    // The batch log file, replaced.
+    SaveOutcome writeBatchLog(const std::string &path);
     // The last steps of a run: the log and the final messages, then the window closes.
     void finishRun(int converted);
     // Opens the log in the desktop's text viewer; where none shows it, a message names the file.
     void showLog(const std::string &path);
 
+    // The entry of a target that could not be written, for the source in hand.
+    void reportWriteFailure();
     void addEntry(const std::string &entry);
     // The sink of the engine: an entry for the file in hand with the current message.
     void ErrHandler();

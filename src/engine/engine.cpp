@@ -188,23 +188,25 @@ void Engine::read(Format format, const std::filesystem::path &source, LineEnds e
 
 void Engine::write(Format format, const std::filesystem::path &target,
                    const std::function<void(LineWriter &)> &body) {
+    std::string cause;
     try {
-        TextFileWriter file(target, Charset);
+        TextFileWriter file(target, Charset, NewFileSyncs);
         LineWriter out(file);
         body(out);
         if (out.finish() == WriteResult::Ok)
             return;
+        cause = file.failureCause();
     } catch (...) {
     }
-    reportFailure(format, true);
+    reportFailure(format, true, cause);
 }
 
-void Engine::reportFailure(Format format, bool writing) {
+void Engine::reportFailure(Format format, bool writing, std::string_view cause) {
     if (writing && kind_ != EngineKind::SubtitleTiming)
         WriteFailed = true;
     else
         ConvertFailed = true;
-    Message = failureMessage(format, writing);
+    Message = withFailureCause(failureMessage(format, writing), cause);
     if (ErrHandler)
         ErrHandler();
 }

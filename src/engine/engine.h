@@ -93,6 +93,8 @@ protected:
     ~SmiStyleSource() = default;
 };
 
+class DeferredSyncs;
+
 class Engine {
 public:
     static constexpr int MaxEntry = 5000;
@@ -129,6 +131,9 @@ public:
     std::filesystem::path ProgramFolder;
     // The style of written SMI files; without a source the writer uses the default style.
     SmiStyleSource *SmiStyles = nullptr;
+    // Where the writers' new files leave their syncs for the end of a run of many conversions;
+    // without it each save syncs before its rename.
+    DeferredSyncs *NewFileSyncs = nullptr;
 
     // Empties the table as a conversion window does before each read: header fields, Offset,
     // LineCount, both flags and every slot. The message and the options stay.
@@ -191,7 +196,8 @@ private:
     void write(Format format, const std::filesystem::path &target,
                const std::function<void(LineWriter &)> &body);
     // The failure steps: the flag, the message, the sink.
-    void reportFailure(Format format, bool writing);
+    // `cause`: why a save failed, where it says (SaveOutcome::cause), shown after the message.
+    void reportFailure(Format format, bool writing, std::string_view cause = {});
 
     // Ends of entries 1 to count - 1 from the next start, and of entry count LastLineMs after
     // its start.

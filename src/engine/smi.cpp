@@ -231,7 +231,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
         // The captions, from the first SYNC line to the closing body tag, go to the work file as
         // they are read, and are read back from it a line at a time, so that neither copy stands
         // whole in memory beside the source.
-        TextFileWriter workFile(work, Charset);
+        TextFileWriter workFile(work, Charset, TextFileWriter::ScratchFile{});
         LineWriter copy(workFile);
         std::string_view line;
         bool dual = false;

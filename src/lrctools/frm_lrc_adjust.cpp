@@ -115,8 +115,8 @@ void FrmLrcAdjust::mergeLines() {
     }
     if (!files_.mayReplaceInput())
         return;
-    if (!merge(Chkbl.value() == 1)) {
-        msgBox(RunFailure, Icon::Exclamation);
+    if (const std::string failure = merge(Chkbl.value() == 1); !failure.empty()) {
+        msgBox(failure, Icon::Exclamation);
         unload();
         return;
     }
@@ -125,25 +125,29 @@ void FrmLrcAdjust::mergeLines() {
     files_.copyOutputPath();
 }
 
-bool FrmLrcAdjust::merge(bool secondTag) {
+std::string FrmLrcAdjust::merge(bool secondTag) {
     const std::optional<std::vector<TagEntry>> entries =
         readSortedTagEntries(services(), Text1.text(), {}, TagFields::NumericValue);
     if (!entries)
-        return false;
+        return RunFailure;
     // The sorted lines pass through the work file, which the merge then reads.
     const Codec &codec = Codec::forLocale();
     const std::string work = tagWorkFilePath(services());
-    TextFileWriter sortedFile(work, codec);
+    TextFileWriter sortedFile(work, codec, TextFileWriter::ScratchFile{});
     LineWriter sorted(sortedFile);
     for (const TagEntry &e : *entries)
         writeTaggedLine(sorted, e.minutes, e.seconds, e.hundredths, e.text);
     if (sorted.finish() != WriteResult::Ok)
-        return false;
+        return withFailureCause(RunFailure, sortedFile.failureCause());
     TextFileLines lines(work, codec);
     TextFileWriter file(Text2.text(), codec);
     LineWriter out(file);
     mergeLinePairs(lines, secondTag, out);
-    return !lines.failed() && out.finish() == WriteResult::Ok;
+    if (lines.failed())
+        return RunFailure;
+    if (out.finish() != WriteResult::Ok)
+        return withFailureCause(RunFailure, file.failureCause());
+    return {};
 }
 
 } // namespace sorvanta

@@ -41,8 +41,9 @@ private:
     void leave();
     void toggleCaption();
     void mergeLines();
-    // Whether the run got through; on false the window has closed after its message.
-    bool merge(bool secondTag);
+    // Empty when the run got through; else its message: RunFailure, and the cause that a failed
+    // save gave.
+    std::string merge(bool secondTag);
 
     // A run that cannot read its input or write its output says so.
     static constexpr const char *RunFailure = "Invalid LRC or disk I/O Error!";

@@ -250,7 +250,8 @@ void FrmLrcDivide::divide() {
         LineWriter out(file);
         writePart(out, *entries, placed, part, next);
         if (out.finish() != WriteResult::Ok)
-            return endRun("Invalid LRC or Disk I/O Error!", Icon::Exclamation);
+            return endRun(withFailureCause("Invalid LRC or Disk I/O Error!", file.failureCause()),
+                          Icon::Exclamation);
     }
     deleteTagWorkFile(services());
     endRun("Division completed!", Icon::Information);

@@ -143,8 +143,8 @@ void FrmLrcSplit::splitLines() {
     if (!files_.mayReplaceInput())
         return;
     LblTip.setText("Converting...");
-    if (!split(limit)) {
-        msgBox(RunFailure, Icon::Exclamation);
+    if (const std::string failure = split(limit); !failure.empty()) {
+        msgBox(failure, Icon::Exclamation);
         unload();
         return;
     }
@@ -153,17 +153,19 @@ void FrmLrcSplit::splitLines() {
     files_.copyOutputPath();
 }
 
-bool FrmLrcSplit::split(double limit) {
+std::string FrmLrcSplit::split(double limit) {
     TagExpansion how;
     how.capacity = SplitCapacity;
     const std::optional<std::vector<TagEntry>> entries =
         readSortedTagEntries(services(), Text1.text(), how, TagFields::NumericValue);
     if (!entries)
-        return false;
+        return RunFailure;
     TextFileWriter file(Text2.text(), Codec::forLocale());
     LineWriter out(file);
     splitLongLines(*entries, limit, out);
-    return out.finish() == WriteResult::Ok;
+    if (out.finish() != WriteResult::Ok)
+        return withFailureCause(RunFailure, file.failureCause());
+    return {};
 }
 
 } // namespace sorvanta

@@ -43,8 +43,9 @@ private:
     void load();
     void leave();
     void splitLines();
-    // Whether the run got through; on false the window closes after its message.
-    bool split(double limit);
+    // Empty when the run got through; else its message: RunFailure, and the cause that a failed
+    // save gave.
+    std::string split(double limit);
 
     // A run that cannot read its input or write its output says so.
     static constexpr const char *RunFailure = "Invalid LRC or Disk I/O Error";

@@ -226,8 +226,8 @@ std::string FrmMultiLrc::refusal() const {
     for (const std::string &source : ListIn.items())
         if (sameFile(source, output))
             return "Target file cannot be the same as source file!";
-    if (!canReplace(output))
-        return UnwritableTargetMessage;
+    if (const SaveOutcome proof = canReplace(output); !proof.ok())
+        return withFailureCause(UnwritableTargetMessage, proof.cause);
     return {};
 }
 
@@ -289,7 +289,7 @@ void FrmMultiLrc::combine() {
     if (added && out.finish() != WriteResult::Ok) {
         ListInShow.setVisible(false);
         ListIn.setVisible(true);
-        msgBox(UnwritableTargetMessage, Icon::Exclamation);
+        msgBox(withFailureCause(UnwritableTargetMessage, file.failureCause()), Icon::Exclamation);
         return;
     }
     if (failed)
@@ -324,7 +324,9 @@ bool FrmMultiLrc::combineFile(const std::string &path, const CombineOptions &opt
     if (options.keepHeader) {
         const Codec &codec = Codec::forLocale();
         const std::string work = programFilePath(services(), HeaderWorkFile);
-        if (writeTextFile(work, headers, codec) != WriteResult::Ok)
+        TextFileWriter workFile(work, codec, TextFileWriter::ScratchFile{});
+        workFile.write(headers);
+        if (workFile.commit() != WriteResult::Ok)
             return false;
         const std::optional<std::string> written = readTextFile(work, codec);
         if (!written)

@@ -108,8 +108,9 @@ void saveCheckpoint(FrmSrtMake_2 &step2) {
     }
     const std::string text =
         checkpointText(player.URL(), step2.lineCounter(), positionOf(player), *blocks);
-    if (writeTextFile(name, text, Codec::forLocale()) != WriteResult::Ok) {
-        step2.msgBox("Can't write the checkpoint file:\r" + name, Icon::Exclamation);
+    if (const SaveOutcome saved = writeTextFile(name, text, Codec::forLocale()); !saved.ok()) {
+        step2.msgBox(withFailureCause("Can't write the checkpoint file:\r" + name, saved.cause),
+                     Icon::Exclamation);
         return;
     }
     if (!reopened)
@@ -156,9 +157,11 @@ void loadCheckpoint(Form &mainWindow, TextBox &status, FileDialog &dialog) {
     playerStep([&] { player.controls.setCurrentPosition(std::isfinite(position) ? position : 0); });
 
     const std::string workFile = programFilePath(app.services(), "srt.tmp");
-    if (writeTextFile(workFile, checkpoint->workFile, Codec::forLocale()) != WriteResult::Ok) {
+    if (const SaveOutcome saved = writeTextFile(workFile, checkpoint->workFile, Codec::forLocale());
+        !saved.ok()) {
         step2.discard();
-        mainWindow.msgBox("Can't write the work file:\r" + workFile, Icon::Exclamation);
+        mainWindow.msgBox(withFailureCause("Can't write the work file:\r" + workFile, saved.cause),
+                          Icon::Exclamation);
         return;
     }
     step2.TxtLoadFinish.setText("true");

@@ -274,9 +274,10 @@ bool FrmLrc_2::writeTimings() {
     timed.reserve(static_cast<std::size_t>(TimedCount));
     for (int i = 1; i <= TimedCount; ++i)
         timed.push_back({Tag[i], LineText[i]});
-    timingFileBehind_ = !writeTimingFile(programFilePath(services(), TimingFileName), timed);
+    const SaveOutcome saved = writeTimingFile(programFilePath(services(), TimingFileName), timed);
+    timingFileBehind_ = !saved.ok();
     if (timingFileBehind_) {
-        msgBox(DiskError, Icon::Exclamation);
+        msgBox(withFailureCause(DiskError, saved.cause), Icon::Exclamation);
         return false;
     }
     // The lines are safe in the timing file now; until then the hand-over file kept them.

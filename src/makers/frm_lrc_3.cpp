@@ -145,8 +145,9 @@ void FrmLrc_3::finish() {
         path = saveFile(CommonDialog);
     if (path.empty())
         return;
-    if (writeTextFile(path, lrcFileText(), Codec::forLocale()) != WriteResult::Ok) {
-        msgBox(DiskError, Icon::Exclamation);
+    if (const SaveOutcome saved = writeTextFile(path, lrcFileText(), Codec::forLocale());
+        !saved.ok()) {
+        msgBox(withFailureCause(DiskError, saved.cause), Icon::Exclamation);
         // The exit question decides; on No the window stays and Finish can be tried again.
         unload();
         return;

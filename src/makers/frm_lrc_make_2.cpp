@@ -212,8 +212,10 @@ void FrmLrcMake_2::allDone() {
         Answer::Yes)
         return;
     // On failure every entry stays here, and All done can be tried again.
-    if (!writeLineList(programFilePath(services(), DictationFileName), LrcLines)) {
-        msgBox(DiskError, Icon::Exclamation);
+    if (const SaveOutcome saved =
+            writeLineList(programFilePath(services(), DictationFileName), LrcLines);
+        !saved.ok()) {
+        msgBox(withFailureCause(DiskError, saved.cause), Icon::Exclamation);
         return;
     }
     StepDone = true;

@@ -106,8 +106,9 @@ void FrmLrcMake_3::finish() {
     out.headerLine("[by:", Txt4.text(), "]");
     for (const std::string &line : *lines)
         out.line(line);
-    if (writeTextFile(target, out.take(), Codec::forLocale()) != WriteResult::Ok) {
-        msgBox(DiskError, Icon::Exclamation);
+    if (const SaveOutcome saved = writeTextFile(target, out.take(), Codec::forLocale());
+        !saved.ok()) {
+        msgBox(withFailureCause(DiskError, saved.cause), Icon::Exclamation);
         return;
     }
     std::error_code ignored;

@@ -431,11 +431,14 @@ void FrmSrt_2::saveSrtFile() {
 }
 
 bool FrmSrt_2::writeSrtFile(const std::string &path) {
-    if (writeTextFile(path, srtFileText(LineText, Start, End, TotalLines), Codec::forLocale()) ==
-        WriteResult::Ok)
+    const SaveOutcome saved =
+        writeTextFile(path, srtFileText(LineText, Start, End, TotalLines), Codec::forLocale());
+    if (saved.ok())
         return true;
     // The marks stay, so that the user can save them under another name.
-    msgBox("Cannot write the file! Please save it under another name or in another folder.",
+    msgBox(withFailureCause(
+               "Cannot write the file! Please save it under another name or in another folder.",
+               saved.cause),
            Icon::Exclamation);
     return false;
 }

@@ -68,8 +68,10 @@ void FrmSrtMake_3::finish() {
         msgBox("Can't read the work file:\r" + workFile, Icon::Exclamation);
         return;
     }
-    if (writeTextFile(target, copiedLines(*blocks), Codec::forLocale()) != WriteResult::Ok) {
-        msgBox("Can't write the file:\r" + target, Icon::Exclamation);
+    if (const SaveOutcome saved = writeTextFile(target, copiedLines(*blocks), Codec::forLocale());
+        !saved.ok()) {
+        msgBox(withFailureCause("Can't write the file:\r" + target, saved.cause),
+               Icon::Exclamation);
         return;
     }
     std::filesystem::remove(workFile, error);

@@ -171,8 +171,10 @@ void LineListEditor::goToStep2() {
         msgBox(window_.tooFewLines, Icon::Exclamation);
         return;
     }
-    if (!writeLineList(programFilePath(services(), window_.handOverFile), ListLrc.items())) {
-        msgBox("Disk I/O Error!", Icon::Exclamation);
+    if (const SaveOutcome saved =
+            writeLineList(programFilePath(services(), window_.handOverFile), ListLrc.items());
+        !saved.ok()) {
+        msgBox(withFailureCause("Disk I/O Error!", saved.cause), Icon::Exclamation);
         return;
     }
     // The hand-over file holds the list now; a resume file would offer it again next time.
@@ -192,9 +194,11 @@ bool LineListEditor::keepList() {
         dropResumeFile();
         return true;
     }
-    if (writeLineList(programFilePath(services(), window_.resumeFile), ListLrc.items()))
+    const SaveOutcome saved =
+        writeLineList(programFilePath(services(), window_.resumeFile), ListLrc.items());
+    if (saved.ok())
         return true;
-    msgBox(ResumeUnwritable, Icon::Exclamation);
+    msgBox(withFailureCause(ResumeUnwritable, saved.cause), Icon::Exclamation);
     return false;
 }
 

@@ -19,7 +19,8 @@ std::optional<std::vector<std::string>> readLineList(const std::filesystem::path
     return items;
 }
 
-bool writeLineList(const std::filesystem::path &path, const std::vector<std::string> &items) {
+SaveOutcome writeLineList(const std::filesystem::path &path,
+                          const std::vector<std::string> &items) {
     LineWriter out;
     // A reader takes a byte order mark at the start of a file for the file's mark, not for text: a
     // first item that starts with one gets one more in front, so that it reads back whole.
@@ -27,7 +28,7 @@ bool writeLineList(const std::filesystem::path &path, const std::vector<std::str
         out.add(Utf8Bom);
     for (const std::string &item : items)
         out.line(item);
-    return writeTextFile(path, out.take(), Codec::forLocale()) == WriteResult::Ok;
+    return writeTextFile(path, out.take(), Codec::forLocale());
 }
 
 bool opensForReading(const std::filesystem::path &path) {

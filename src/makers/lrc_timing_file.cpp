@@ -9,7 +9,8 @@
 
 namespace sorvanta {
 
-bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedLine> &lines) {
+SaveOutcome writeTimingFile(const std::filesystem::path &path,
+                            const std::vector<TimedLine> &lines) {
     LineWriter out;
     for (const TimedLine &line : lines) {
         out.line(workFileNumber(static_cast<double>(line.tag.minutes)));
@@ -17,7 +18,7 @@ bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedL
         out.line(workFileNumber(line.tag.hundredths));
         out.line(line.text);
     }
-    return writeTextFile(path, out.take(), Codec::forLocale()) == WriteResult::Ok;
+    return writeTextFile(path, out.take(), Codec::forLocale());
 }
 
 namespace {

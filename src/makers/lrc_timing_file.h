@@ -3,6 +3,7 @@
 // its text unchanged. Lines end in CR LF, in the locale's character set; no header.
 #pragma once
 
+#include "engine/save.h"
 #include "makers/lrc_timing.h"
 
 #include <filesystem>
@@ -17,9 +18,8 @@ struct TimedLine {
     std::string text;
 };
 
-// Creates or replaces the file; false, with the old file left as it was, when it cannot be
-// written.
-bool writeTimingFile(const std::filesystem::path &path, const std::vector<TimedLine> &lines);
+// Creates or replaces the file; a failure leaves the old file as it was.
+SaveOutcome writeTimingFile(const std::filesystem::path &path, const std::vector<TimedLine> &lines);
 
 // The timed lines; each number line holds one number, the blanks around it ignored. nullopt when
 // the file cannot be read or is damaged: it is empty, its last line has no CR LF, it ends inside a

@@ -23,6 +23,9 @@ public:
     virtual void stop() = 0;
     // Seconds; -1 while nothing is open. A player that reached the end is stopped at 0.
     virtual double position() const = 0;
+    // Playback reached the end and the player stands stopped there (at 0) since: nothing has
+    // played or sought since.
+    virtual bool playedToEnd() const = 0;
     // Seeks while playing, paused or stopped (then play starts there); below 0 means 0.
     virtual void setPosition(double seconds) = 0;
     // Seconds; 0 while nothing is open or the length is not known yet.
@@ -43,6 +46,9 @@ public:
     // Opens the file; playback may start by itself, so a caller that wants silence stops or pauses
     // next. Putting it again starts over from the beginning.
     void setURL(std::string url);
+
+    // Playback reached the end and stands stopped since, until it plays or seeks again.
+    bool playedToEnd() const { return engine_ && engine_->playedToEnd(); }
 
     // Shows the player's own transport controls (play, pause, stop, seek bar).
     bool showControls() const { return showControls_; }

@@ -357,7 +357,8 @@ void FrmSrtSync::repeatSegment() {
         return;
     float now = -1;
     tryPlayer([&] { now = single(MediaPlayer1.controls.currentPosition()); });
-    if (now > SegmentEnd)
+    // Played to the end of the video, the stretch has passed its end too, wherever that lies.
+    if (now > SegmentEnd || MediaPlayer1.playedToEnd())
         seek(SegmentStart);
 }
 
@@ -418,7 +419,15 @@ float FrmSrtSync::position() {
 }
 
 void FrmSrtSync::seek(double seconds) {
-    tryPlayer([&] { MediaPlayer1.controls.setCurrentPosition(seconds); });
+    tryPlayer([&] {
+        // The window plays the video all the time and has no play control of its own: once the
+        // video has played to its end, where the player stands stopped, a seek plays on from
+        // where it goes.
+        const bool ended = MediaPlayer1.playedToEnd();
+        MediaPlayer1.controls.setCurrentPosition(seconds);
+        if (ended)
+            MediaPlayer1.controls.play();
+    });
 }
 
 void FrmSrtSync::breaksToMarkers() {

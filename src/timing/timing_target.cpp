@@ -20,9 +20,10 @@ bool refuseUnwritableTarget(Form &window, const std::string &target) {
     // The save makes its new file in the target's folder and renames it over the target: a
     // writable target in a folder that takes no new file would fail only then. A FIFO, a device or
     // a folder is refused without waiting for a reader.
-    if (canReplace(target))
+    const SaveOutcome proof = canReplace(target);
+    if (proof.ok())
         return false;
-    window.msgBox(UnwritableTargetMessage, Icon::Exclamation);
+    window.msgBox(withFailureCause(UnwritableTargetMessage, proof.cause), Icon::Exclamation);
     return true;
 }
 

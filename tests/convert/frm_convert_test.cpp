@@ -249,6 +249,34 @@ TEST_F(FrmConvertTest, FailuresAreReportedTwiceAndNeverAsSuccess) {
     EXPECT_FALSE(fs::exists(song("missing")));
 }
 
+// Where every hidden name beside the target is taken by a file that no save made (here notes of the
+// user's), the writer's message says so and names one of them to delete; the notes stay, and once
+// that one is gone the conversion succeeds.
+TEST_F(FrmConvertTest, AllHiddenNamesTakenNamesAFileToDelete) {
+    FrmConvert &w = open();
+    const std::string lrc = source("song.lrc");
+    for (int slot = 0; slot < 8; ++slot)
+        writeBytes(song(".song.srt.part" + std::to_string(slot)), "notes\r\n");
+    w.TxtIn.setText(lrc);
+    w.LblType[TargetSrt].click();
+    expectError(
+        "Error writing SRT File!\rAll eight hidden names that a save of this file gives its "
+        "new file are taken. Delete this file, which an earlier save left or another "
+        "program made, and save again:\r" +
+        song(".song.srt.part0"));
+    expectError("Conversion failed.");
+    w.CmdStart.click();
+    EXPECT_FALSE(fs::exists(song("song.srt")));
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(readBytes(song(".song.srt.part" + std::to_string(slot))), "notes\r\n");
+
+    fs::remove(song(".song.srt.part0"));
+    app.expectMessage("Conversion completed.", Icon::Information, "Info");
+    w.CmdStart.click();
+    EXPECT_EQ(readBytes(song("song.srt")), fixture("lrc-to/song.srt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(songs), fs::directory_iterator()), 2 + 7);
+}
+
 TEST_F(FrmConvertTest, ClipboardGetsTheOutputPathOnlyWhenTheOptionIsOn) {
     FrmConvert &w = open();
     const std::string lrc = source("song.lrc");

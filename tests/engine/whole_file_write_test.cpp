@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -190,7 +191,7 @@ TEST_F(EngineFiles, ALinkAsTheTargetIsFollowedToTheFileItNames) {
             fs::create_directories(dir / folder);
         for (const auto &[name, to] : c.links)
             fs::create_symlink(to, dir / name);
-        const WriteResult result = writeTextFile(dir / c.written, "new\r\n", Codec());
+        const WriteResult result = writeTextFile(dir / c.written, "new\r\n", Codec()).result;
         EXPECT_EQ(result, c.reaches ? WriteResult::Ok : WriteResult::Failed) << c.name;
         for (const auto &[name, to] : c.links) {
             EXPECT_TRUE(fs::is_symlink(dir / name)) << c.name << ": " << name;
@@ -223,6 +224,8 @@ enum class Fault {
     KilledAtTheRename,
     // The filesystem offers no locks (a network share mounted without them): taking one fails.
     NoLocks,
+    // The filesystem keeps no extended attributes of users (vfat, exfat, many network shares).
+    NoMarks,
 };
 
 // Installs the fault in the calling process, which must hold no other thread; false when the
@@ -275,8 +278,12 @@ bool inject(Fault fault) {
 #ifdef SYS_rename
         onCall(SYS_rename, Match::AnyArguments, 0, 0, SECCOMP_RET_KILL_PROCESS);
 #endif
-    } else {
+    } else if (fault == Fault::NoLocks) {
         onCall(SYS_fcntl, Match::Value, 1, F_OFD_SETLK, SECCOMP_RET_ERRNO | ENOLCK);
+    } else {
+        for (const long call : {SYS_fsetxattr, SYS_fgetxattr, SYS_setxattr, SYS_getxattr,
+                                SYS_lsetxattr, SYS_lgetxattr})
+            onCall(call, Match::AnyArguments, 0, 0, SECCOMP_RET_ERRNO | ENOTSUP);
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
@@ -477,7 +484,7 @@ TEST_F(EngineFiles, ProvingATargetLeavesNothingBehind) {
     for (bool unnamedFiles : {true, false})
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (unnamedFiles ? "" : "WithoutUnnamedFiles"));
-            const auto prove = [&] { return canReplace(dir / c.target); };
+            const auto prove = [&] { return canReplace(dir / c.target).ok(); };
             if (unnamedFiles)
                 EXPECT_EQ(prove(), c.proved);
             else
@@ -515,26 +522,41 @@ TEST(HiddenNames, AreTheTargetsNameOrItsFirstBytesAndAHash) {
         EXPECT_EQ(pieceName(c.target, c.slot, c.shortened), c.hidden) << c.target;
 }
 
+// Gives the file the mark that every piece of a save gets; false where its filesystem keeps none.
+bool markAsPiece(const fs::path &file) {
+    return ::setxattr(file.c_str(), PieceMark, "1", 1, 0) == 0;
+}
+
 // A piece beside the target stays while its lock is held: by a save of another process, or by
 // another save of this one. One whose lock is free was left by a killed save, whichever process
 // made it, and goes with the next save. Where the filesystem offers no locks, nothing tells the two
-// apart and the piece stays. The save itself succeeds each time, under the next hidden name where
-// the first stays taken.
+// apart and the piece stays; so does a file without the mark of a piece, such as the user's own
+// notes under a piece's name, and any file where the filesystem keeps no marks. The save itself
+// succeeds each time, under the next hidden name where the first stays taken, and once more after.
 TEST_F(EngineFiles, APieceStaysWhileItsLockIsHeldAndGoesOnceItIsFree) {
     if (ThisArch == 0)
         GTEST_SKIP() << "no call filter for this processor";
+    if (!markAsPiece(put("marked", "")))
+        GTEST_SKIP() << "the folder's filesystem keeps no extended attributes";
     enum class Holder { AnotherProcess, AnotherSaveOfThisProcess, Nobody };
     struct Case {
         const char *name;
         Holder holder;
-        bool locks; // the filesystem offers locks
+        bool marked; // the file bears the mark of a piece
+        bool locks;  // the filesystem offers locks
+        bool marks;  // the filesystem keeps marks
         bool stays;
     };
     const Case cases[] = {
-        {"HeldByAnotherProcess", Holder::AnotherProcess, true, true},
-        {"HeldByAnotherSaveOfThisProcess", Holder::AnotherSaveOfThisProcess, true, true},
-        {"LeftByThisProcess", Holder::Nobody, true, false},
-        {"LeftWhereTheFilesystemOffersNoLocks", Holder::Nobody, false, true},
+        {"HeldByAnotherProcess", Holder::AnotherProcess, true, true, true, true},
+        {"HeldByAnotherSaveOfThisProcess", Holder::AnotherSaveOfThisProcess, true, true, true,
+         true},
+        {"LeftByThisProcess", Holder::Nobody, true, true, true, false},
+        {"LeftWhereTheFilesystemOffersNoLocks", Holder::Nobody, true, false, true, true},
+        {"LeftWhereTheFilesystemKeepsNoMarks", Holder::Nobody, true, true, false, true},
+        {"TheUsersOwnFile", Holder::Nobody, false, true, true, true},
+        {"TheUsersOwnFileWhereTheFilesystemOffersNoLocks", Holder::Nobody, false, false, true,
+         true},
     };
     const fs::path target = dir / "song.lrc";
     const std::string piece = ".song.lrc.part0";
@@ -545,6 +567,9 @@ TEST_F(EngineFiles, APieceStaysWhileItsLockIsHeldAndGoesOnceItIsFree) {
             fs::create_directories(dir);
             put("song.lrc", "old\r\n");
             put(piece, "left\r\n");
+            if (c.marked) {
+                ASSERT_TRUE(markAsPiece(dir / piece));
+            }
             std::optional<LockHolder> otherProcess;
             int ownFile = -1;
             if (c.holder == Holder::AnotherProcess) {
@@ -557,8 +582,14 @@ TEST_F(EngineFiles, APieceStaysWhileItsLockIsHeldAndGoesOnceItIsFree) {
             std::vector<Fault> faults = faultsWhere(unnamedFiles);
             if (!c.locks)
                 faults.push_back(Fault::NoLocks);
+            if (!c.marks)
+                faults.push_back(Fault::NoMarks);
             EXPECT_EQ(runUnder(faults, [&] { return saveNew(target); }), 0);
             EXPECT_EQ(bytes(target), "new\r\n");
+            EXPECT_EQ(
+                runUnder(faults, [&] { return writeTextFile(target, "newer\r\n", Codec()).ok(); }),
+                0);
+            EXPECT_EQ(bytes(target), "newer\r\n");
             if (c.stays) {
                 EXPECT_EQ(namesIn(dir), (std::vector<std::string>{piece, "song.lrc"}));
                 EXPECT_EQ(bytes(dir / piece), "left\r\n");
@@ -571,8 +602,9 @@ TEST_F(EngineFiles, APieceStaysWhileItsLockIsHeldAndGoesOnceItIsFree) {
 }
 
 // Where hidden names of the target are taken, by running saves or by what no save may take away
-// (a folder), a save and a proof take the next free one; with every one taken by running saves
-// they fail, and the target stays as it was.
+// (a folder, a file of the user's), a save and a proof take the next free one. With every one
+// taken they fail, the target stays as it was, and the failure says why: it names a file that no
+// running save holds, for the user to delete, or says that running saves hold them all.
 TEST_F(EngineFiles, ASaveTakesTheNextHiddenNameWhereOneIsTaken) {
     if (ThisArch == 0)
         GTEST_SKIP() << "no call filter for this processor";
@@ -580,15 +612,31 @@ TEST_F(EngineFiles, ASaveTakesTheNextHiddenNameWhereOneIsTaken) {
         const char *name;
         int held;         // the first names held by running saves
         bool folderAfter; // the name after those is a folder
+        int usersFiles;   // the names after those are files of the user's
         bool saves;
+        // The file that the failure names; none: running saves hold every name.
+        std::optional<int> named;
     };
     const Case cases[] = {
-        {"TheFirstHeld", 1, false, true},
-        {"AFolderUnderTheFirst", 0, true, true},
-        {"AllButTheLastTaken", PieceNames - 2, true, true},
-        {"AllHeld", PieceNames, false, false},
+        {"TheFirstHeld", 1, false, 0, true, {}},
+        {"AFolderUnderTheFirst", 0, true, 0, true, {}},
+        {"AllButTheLastTaken", PieceNames - 2, true, 0, true, {}},
+        {"AllHeld", PieceNames, false, 0, false, {}},
+        {"AllTheUsersFiles", 0, false, PieceNames, false, 0},
+        {"HeldAndTheUsersFiles", 3, false, PieceNames - 3, false, 3},
+        {"HeldAndAFolder", PieceNames - 1, true, 0, false, PieceNames - 1},
     };
     const fs::path target = dir / "song.lrc";
+    const auto expectedCause = [&](const std::optional<int> named) -> std::string {
+        if (!named)
+            return "All eight hidden names that a save of this file gives its new file are taken "
+                   "by other saves of it that are still running. Save again once they have "
+                   "finished.";
+        return "All eight hidden names that a save of this file gives its new file are taken. "
+               "Delete this file, which an earlier save left or another program made, and save "
+               "again:\r" +
+               (dir / pieceName("song.lrc", *named, false)).string();
+    };
     for (bool unnamedFiles : {true, false})
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (unnamedFiles ? "" : "WithoutUnnamedFiles"));
@@ -603,13 +651,30 @@ TEST_F(EngineFiles, ASaveTakesTheNextHiddenNameWhereOneIsTaken) {
             }
             if (c.folderAfter)
                 fs::create_directory(dir / pieceName("song.lrc", c.held, false));
+            for (int slot = c.held; slot < c.held + c.usersFiles; ++slot)
+                put(pieceName("song.lrc", slot, false), "notes\r\n");
             const std::vector<std::string> before = namesIn(dir);
             const std::vector<Fault> faults = faultsWhere(unnamedFiles);
-            EXPECT_EQ(runUnder(faults, [&] { return canReplace(target); }), c.saves ? 0 : 1);
+            // Succeeds, or fails with the cause, each in a process of the faults.
+            const std::string cause = c.saves ? std::string() : expectedCause(c.named);
+            EXPECT_EQ(runUnder(faults,
+                               [&] {
+                                   const SaveOutcome proof = canReplace(target);
+                                   return proof.ok() == c.saves && proof.cause == cause;
+                               }),
+                      0);
             EXPECT_EQ(namesIn(dir), before);
-            EXPECT_EQ(runUnder(faults, [&] { return saveNew(target); }), c.saves ? 0 : 1);
+            EXPECT_EQ(runUnder(faults,
+                               [&] {
+                                   const SaveOutcome saved =
+                                       writeTextFile(target, "new\r\n", Codec());
+                                   return saved.ok() == c.saves && saved.cause == cause;
+                               }),
+                      0);
             EXPECT_EQ(bytes(target), c.saves ? "new\r\n" : "old\r\n");
             EXPECT_EQ(namesIn(dir), before);
+            for (int slot = c.held; slot < c.held + c.usersFiles; ++slot)
+                EXPECT_EQ(bytes(dir / pieceName("song.lrc", slot, false)), "notes\r\n");
         }
 }
 
@@ -642,7 +707,7 @@ TEST_F(EngineFiles, ANameAsLongAsTheFilesystemTakesSaves) {
                     return writeTextFile(dir / name, text, Codec()) == WriteResult::Ok;
                 });
             };
-            EXPECT_EQ(runUnder(faults, [&] { return canReplace(dir / name); }), taken ? 0 : 1);
+            EXPECT_EQ(runUnder(faults, [&] { return canReplace(dir / name).ok(); }), taken ? 0 : 1);
             EXPECT_TRUE(namesIn(dir).empty());
             EXPECT_EQ(save("new\r\n"), taken ? 0 : 1);
             if (!taken) {

@@ -62,7 +62,7 @@ void lineList(const fs::path &folder, std::size_t size) {
         require(item.find_first_of("\r\n") == std::string::npos, "an item is one line");
 
     const fs::path written = folder / "makelrc.sav";
-    require(writeLineList(written, *items), "the items are written");
+    require(writeLineList(written, *items).ok(), "the items are written");
     require(readLineList(written) == items, "the written items read back as they were");
 
     // The tables of the LRC and the SRT maker, and a small one that short inputs overflow.
@@ -84,7 +84,7 @@ void lineList(const fs::path &folder, std::size_t size) {
     for (std::size_t i = 0; i < toTime.size(); ++i)
         timed.push_back({clockSample(static_cast<double>(i) * 61.37), toTime[i]});
     const fs::path timing = folder / "makelrc2.tmp";
-    require(writeTimingFile(timing, timed), "the timing is written");
+    require(writeTimingFile(timing, timed).ok(), "the timing is written");
     const std::optional<std::vector<TimedLine>> handed = readTimingFile(timing);
     if (timed.empty()) {
         require(!handed, "a timing of no line does not read");
@@ -137,7 +137,7 @@ void lrcTiming(const fs::path &folder) {
         return;
 
     const fs::path written = folder / "written.tmp";
-    require(writeTimingFile(written, *timing), "the timing is written");
+    require(writeTimingFile(written, *timing).ok(), "the timing is written");
     const std::optional<std::vector<TimedLine>> again = readTimingFile(written);
     require(again && sameTimedLines(*again, *timing),
             "the written timing reads back as the same lines");

@@ -305,15 +305,15 @@ TEST(LrcLineList, StepTwoTakesEveryLineOfTheListInOrder) {
 TEST(LineListFile, OneLinePerItemEachEndedByCrLf) {
     TestApp app;
     const fs::path path = app.path("list.tmp");
-    ASSERT_TRUE(writeLineList(path, {"A", "", "B ", ""}));
+    ASSERT_TRUE(writeLineList(path, {"A", "", "B ", ""}).ok());
     EXPECT_EQ(readBytes(path), "A\r\n\r\nB \r\n\r\n");
     EXPECT_EQ(readLineList(path), (Lines{"A", "", "B ", ""}));
-    ASSERT_TRUE(writeLineList(path, {}));
+    ASSERT_TRUE(writeLineList(path, {}).ok());
     EXPECT_EQ(readBytes(path), "");
     EXPECT_FALSE(readLineList(app.path("none.tmp")));
     // A byte order mark that begins the first item is text, not the file's mark.
     const Lines marked = {"\xEF\xBB\xBF", "b"};
-    ASSERT_TRUE(writeLineList(path, marked));
+    ASSERT_TRUE(writeLineList(path, marked).ok());
     EXPECT_EQ(readLineList(path), marked);
 }
 

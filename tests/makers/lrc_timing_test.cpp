@@ -69,7 +69,7 @@ TEST(TimingFile, FourLinesPerTimedLineAndBack) {
     TestApp app;
     const std::string path = app.path("makelrc2.tmp");
     const std::vector<TimedLine> lines{{{1, 5, 7}, "Hello"}, {{102, 3, 0}, ""}};
-    ASSERT_TRUE(writeTimingFile(path, lines));
+    ASSERT_TRUE(writeTimingFile(path, lines).ok());
     EXPECT_EQ(readBytes(path), " 1 \r\n 5 \r\n 7 \r\nHello\r\n 102 \r\n 3 \r\n 0 \r\n\r\n");
     const auto read = readTimingFile(path);
     ASSERT_TRUE(read);

@@ -89,12 +89,34 @@ TEST_F(MediaPlayerOperations, RateAppliesFromThenOn) {
     EXPECT_DOUBLE_EQ(position(), 4);
 }
 
+// Played to the end, the player stands stopped at 0, and says so until it plays or seeks again.
 TEST_F(MediaPlayerOperations, AtTheEndThePlayerStopsAtZero) {
     player.setURL(other);
     player.controls.setCurrentPosition(29.9);
+    EXPECT_FALSE(player.playedToEnd());
     app.advance(200);
     EXPECT_EQ(app.media(player).state(), State::Stopped);
     EXPECT_EQ(position(), 0);
+    EXPECT_TRUE(player.playedToEnd());
+    player.controls.pause();
+    player.controls.stop();
+    EXPECT_TRUE(player.playedToEnd());
+    player.controls.setCurrentPosition(12);
+    EXPECT_FALSE(player.playedToEnd());
+    EXPECT_EQ(app.media(player).state(), State::Stopped);
+    EXPECT_EQ(position(), 12);
+
+    player.controls.play();
+    app.advance(18000);
+    EXPECT_TRUE(player.playedToEnd());
+    player.controls.play();
+    EXPECT_FALSE(player.playedToEnd());
+    app.advance(500);
+    EXPECT_EQ(position(), 0.5);
+    player.controls.setCurrentPosition(29.9);
+    app.advance(200);
+    player.setURL(song);
+    EXPECT_FALSE(player.playedToEnd());
 }
 
 TEST_F(MediaPlayerOperations, FailuresReachTheCaller) {

@@ -120,6 +120,14 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
     const std::string lockedTarget = (movies / "locked" / "timed.srt").string();
     writeBytes(lockedTarget, "keep me too");
     fs::permissions(movies / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    // Files of the user's under every hidden name that a save of the target would give its file.
+    for (int slot = 0; slot < 8; ++slot)
+        writeBytes(movies / (".crowded.srt.part" + std::to_string(slot)), "notes");
+    const std::string crowded =
+        std::string(unwritable) +
+        "\rAll eight hidden names that a save of this file gives its new file are taken. Delete "
+        "this file, which an earlier save left or another program made, and save again:\r" +
+        (movies / ".crowded.srt.part0").string();
     const Case cases[] = {
         {"an empty box", movie, subtitle, "", "Please fill every item before click 'Next'"},
         {"no video", "", subtitle, target, "Please fill every item before click 'Next'"},
@@ -146,6 +154,8 @@ TEST_F(FrmSrtSyncLoadTest, NextChecksInOrderAndLeavesTheBoxesAsTheyAre) {
         {"a folder", movie, subtitle, (movies / "sub").string(), unwritable, true},
         // The save makes its new file beside the target, which a read-only folder refuses.
         {"a writable file in a read-only folder", movie, subtitle, lockedTarget, unwritable, true},
+        {"every hidden name beside the target taken", movie, subtitle,
+         (movies / "crowded.srt").string(), crowded.c_str()},
     };
     writeBytes(existing, "keep me");
     writeBytes(notes, "text");

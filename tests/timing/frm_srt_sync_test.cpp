@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,58 @@ TEST_F(FrmSrtSyncTest, AdjustButtonsSeekInAutoRepeatMode) {
     media(w).fail(FakeMedia::Op::Rate);
     w.CmdSpeed4.click();
     EXPECT_TRUE(w.visible());
+}
+
+// The window plays the video all the time and has no play control: once the video has played to
+// its end, where the player stands stopped at 0, every seek the window makes plays on from where it
+// goes, and auto repeat brings the stretch back, also that of an entry that ends past the video.
+TEST_F(FrmSrtSyncTest, AfterTheVideosEndEverySeekPlaysOnFromWhereItGoes) {
+    FrmSrtSync &w = startSrt();
+    media(w).setDuration(71); // entry 4 runs from 1:10 to 1:12
+    w.ChkAuto.click();        // off
+    w.CmdDown.click();
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        double from; // where playback goes on from
+    };
+    const Case cases[] = {
+        {"Next line", [&] { w.CmdDown.click(); }, 5.0},
+        {"Pervious line", [&] { w.CmdUp.click(); }, 1.25},
+        {"Jump to...",
+         [&] {
+             app.expectInput("Please input the number of subtitle to jump to (1-4)", "Jump to")
+                 .answer("4");
+             w.CmdJump.click();
+         },
+         68.0},
+        {"Restore this line", [&] { w.CmdCancel.click(); }, 70.0},
+        {"auto repeat turned on again",
+         [&] {
+             w.ChkAuto.click();
+             app.advance(50);
+         },
+         70.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        media(w).userSeek(70.8);
+        app.advance(300);
+        ASSERT_TRUE(w.MediaPlayer1.playedToEnd());
+        EXPECT_EQ(w.LblTime.text(), "00:00:00.000");
+        c.act();
+        EXPECT_EQ(media(w).state(), FakeMedia::State::Playing);
+        EXPECT_NEAR(media(w).position(), c.from, 0.051);
+        app.advance(400);
+        EXPECT_NEAR(media(w).position(), c.from + 0.4, 0.051);
+    }
+    // In auto repeat mode the stretch of the last entry plays to the video's end and comes back.
+    for (int round = 0; round < 3; ++round) {
+        app.advance(1000);
+        EXPECT_EQ(media(w).state(), FakeMedia::State::Playing);
+        EXPECT_GE(media(w).position(), 70.0);
+        EXPECT_LT(media(w).position(), 71.0);
+    }
 }
 
 TEST_F(FrmSrtSyncTest, AVideoThatDoesNotPlayLeavesTheClockAtZero) {

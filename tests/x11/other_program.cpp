@@ -74,6 +74,14 @@ void OtherProgram::key(int keyCode, bool down) {
     XSync(display, False);
 }
 
+void OtherProgram::click(int x, int y) {
+    Display *display = client_->display;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void OtherProgram::moveKey(int keyCode) {
     Display *display = client_->display;
     const KeySym symbol = symbolOf(keyCode);

@@ -268,6 +268,7 @@ void FakeMedia::settle() const {
         return;
     if (playedTo() >= duration_) {
         state_ = State::Stopped;
+        ended_ = true;
         anchor(0);
     }
 }
@@ -280,12 +281,14 @@ FakeMedia::State FakeMedia::state() const {
 void FakeMedia::start() {
     double p = position();
     state_ = State::Playing;
+    ended_ = false;
     anchor(p);
 }
 
 void FakeMedia::open(const std::string &url) {
     call(Op::Open, "open " + url);
     url_ = url;
+    ended_ = false;
     rate_ = rate_ > 0 ? rate_ : 1;
     if (!host_.playable(url, duration_)) {
         state_ = State::Failed;
@@ -333,6 +336,11 @@ void FakeMedia::setPosition(double seconds) {
     if (state() == State::Failed)
         throw MediaError("cannot play " + url_);
     userSeek(seconds);
+}
+
+bool FakeMedia::playedToEnd() const {
+    settle();
+    return ended_;
 }
 
 double FakeMedia::duration() const {
@@ -383,6 +391,7 @@ void FakeMedia::userSeek(double seconds) {
     State s = state();
     if (s == State::Closed || s == State::Failed)
         return;
+    ended_ = false;
     anchor(std::clamp(seconds, 0.0, duration_));
 }
 

@@ -82,6 +82,7 @@ public:
     void pause() override;
     void stop() override;
     double position() const override;
+    bool playedToEnd() const override;
     void setPosition(double seconds) override;
     double duration() const override;
     void setRate(double rate) override;
@@ -112,6 +113,8 @@ private:
     Headless &host_;
     std::string url_;
     mutable State state_ = State::Closed;
+    // Stopped by reaching the end, and neither played nor sought since.
+    mutable bool ended_ = false;
     mutable double anchorPosition_ = 0;
     mutable long long anchorTime_ = 0;
     double duration_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/qt/media_player.h"
 
+#include "platform/qt/held_input.h"
 #include "platform/qt/mpv_library.h"
 #include "platform/qt/video_view.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace sorvanta {
@@ -29,14 +31,8 @@ namespace {
 
 // Longest that open waits for the core to load a file.
 constexpr int kLoadLimitMs = 5000;
-// How far the clock runs on from the core's last reading. Without a sound device the core reads
-// out its audio position only as each block of sound is taken, a few times a second; the clock
-// moves on between the readings, and stands still only when the core really does.
-constexpr double kLeadLimitSeconds = 1.0;
 // How often the bar under the video shows the position.
 constexpr int kBarIntervalMs = 200;
-// Where the clock holds until the core has answered a reading asked once its events are in.
-constexpr std::uint64_t kAskAfterEvents = ~std::uint64_t{0};
 // A video whose pictures come fewer than this many times a second (slides, or a song under a few
 // pictures) has each picture repeated at a film's rate, kFillSparsePictures. Left as they are, the
 // core would start playback only once the second picture is due and land every seek on the first
@@ -50,11 +46,6 @@ constexpr int kLowestPicture = 16;
 QString clockText(double seconds) {
     const auto s = static_cast<qint64>(std::max(seconds, 0.0));
     return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
-}
-
-double secondsBetween(std::chrono::steady_clock::time_point from,
-                      std::chrono::steady_clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
 }
 
 // How the core plays, set before it starts.
@@ -131,7 +122,7 @@ QtMediaPlayer::QtMediaPlayer(QWidget *parent)
 
     // The bar acts only while the file plays, so none of these can throw.
     connect(playButton_, &QToolButton::clicked, this, [this] {
-        if (playback_.paused)
+        if (clock_.paused())
             play();
         else
             pause();
@@ -151,6 +142,8 @@ QtMediaPlayer::QtMediaPlayer(QWidget *parent)
     barClock_->setInterval(kBarIntervalMs);
     connect(barClock_, &QTimer::timeout, this, &QtMediaPlayer::showState);
     showState();
+    // A window that plays media has opened: its first file comes soon.
+    loadMpvLibraryAhead();
 }
 
 QtMediaPlayer::~QtMediaPlayer() {
@@ -163,19 +156,26 @@ QWidget *QtMediaPlayer::videoWidget() const {
 
 // The core
 
-void QtMediaPlayer::makeCore() {
+std::string QtMediaPlayer::makeCore() {
     mpv_ = mpvLibrary();
     if (!mpv_)
-        return;
-    core_ = createCore(*mpv_);
-    if (!core_)
-        return;
+        return "the library that plays audio and video could not be loaded";
+    std::string why;
+    core_ = createCore(*mpv_, why);
+    if (!core_) {
+        // Said once on the terminal too: the windows show their own message for a file that
+        // doesn't play.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
+        return why;
+    }
     for (const auto &[name, value] : kCoreOptions)
         mpv_->set_option_string(core_, name, value);
     if (mpv_->initialize(core_) < 0) {
         mpv_->terminate_destroy(core_);
         core_ = nullptr;
-        return;
+        return "the player could not start";
     }
     for (const auto &[what, name, format] : kObserved)
         mpv_->observe_property(core_, what, name, format);
@@ -186,6 +186,7 @@ void QtMediaPlayer::makeCore() {
     videoTrackOn_ = true;
     told_ = Told{};
     barClock_->start();
+    return {};
 }
 
 void QtMediaPlayer::endCore() {
@@ -225,8 +226,7 @@ void QtMediaPlayer::takeEvents(double waitSeconds) {
         handle(*event);
     }
     // Asked once every reading the core took before is in: those come last among its events.
-    if (core_ && playback_.baseline == kAskAfterEvents)
-        askBaseline();
+    askBaseline();
 }
 
 void QtMediaPlayer::handle(const mpv_event &event) {
@@ -236,9 +236,8 @@ void QtMediaPlayer::handle(const mpv_event &event) {
         mpv_->hook_continue(core_, static_cast<const mpv_event_hook *>(event.data)->id);
         break;
     case MPV_EVENT_FILE_LOADED:
-        playback_.loaded = true;
-        if (playback_.held)
-            seek(*playback_.held);
+        if (const std::optional<double> target = clock_.fileLoaded(Clock::now()))
+            sendSeek(*target);
         showState();
         break;
     case MPV_EVENT_END_FILE: {
@@ -250,27 +249,27 @@ void QtMediaPlayer::handle(const mpv_event &event) {
         // A playlist or another file that only names media: nothing of it is played.
         else if (end.reason == MPV_END_FILE_REASON_REDIRECT)
             fail("not a media file");
-        else if (!playback_.loaded)
+        else if (!clock_.loaded())
             fail("cannot play this file");
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        // The core has taken the last seek: a restart from now on is that seek's.
-        if (event.reply_userdata == playback_.seekRequest)
-            playback_.seekTaken = true;
-        else if (event.reply_userdata == loading_)
+        // The core has taken the last seek, so that a restart from now on is that seek's; or it
+        // refused it, and plays on where it was.
+        if (seekRequest_ != 0 && event.reply_userdata == seekRequest_) {
+            seekRequest_ = 0;
+            if (event.error < 0)
+                clock_.seekRefused(Clock::now());
+            else
+                clock_.seekTaken();
+        } else if (event.reply_userdata == loading_) {
             takeLoaded(event);
+        }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (playback_.loaded)
-            playback_.started = true;
-        // The seek is done: the clock holds at its target until the core's reading moves on from
-        // where it now stands.
-        if (playback_.seeking && playback_.seekTaken) {
-            playback_.seeking = false;
-            playback_.moving = false;
-            playback_.baseline = kAskAfterEvents;
-        }
+        if (clock_.loaded())
+            started_ = true;
+        clock_.restarted();
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY:
         takeAnswer(event);
@@ -304,15 +303,16 @@ void QtMediaPlayer::takeChange(std::uint64_t what, const mpv_event_property &pro
     const bool known = property.format != MPV_FORMAT_NONE;
     switch (what) {
     case kTimePos:
-        takeReading(known ? std::optional(*static_cast<const double *>(property.data))
-                          : std::nullopt);
+        clock_.takeReading(known ? std::optional(*static_cast<const double *>(property.data))
+                                 : std::nullopt,
+                           Clock::now());
         break;
     case kDuration:
-        told_.duration = known ? *static_cast<const double *>(property.data) : 0.0;
+        clock_.setDuration(known ? *static_cast<const double *>(property.data) : 0.0);
         break;
     case kEndReached:
         if (known && *static_cast<const int *>(property.data)) {
-            playback_.ended = true;
+            coreEnded_ = true;
             // While open waits, the end means that nothing of the file plays.
             if (!opening_)
                 reachedEnd();
@@ -322,7 +322,7 @@ void QtMediaPlayer::takeChange(std::uint64_t what, const mpv_event_property &pro
         told_.sound = known;
         // A sound track the core could not decode isn't one: the picture is all there is to
         // time by.
-        if (playback_.loaded && fileHasSound_ && !known) {
+        if (clock_.loaded() && fileHasSound_ && !known) {
             fileHasSound_ = false;
             chooseVideoTrack();
         }
@@ -335,20 +335,18 @@ void QtMediaPlayer::takeChange(std::uint64_t what, const mpv_event_property &pro
     }
 }
 
-void QtMediaPlayer::takeReading(std::optional<double> seconds) {
-    // Through a sound server the core reads a little below 0 until the first sound is heard.
-    reading_ = Reading{seconds.has_value(), std::max(seconds.value_or(0.0), 0.0), Clock::now()};
-}
-
 void QtMediaPlayer::askBaseline() {
+    if (!core_ || !clock_.baselineDue())
+        return;
     // A question asked before has its answer from before the core stood still.
     asked_ = 0;
-    playback_.baseline = ++requests_;
-    mpv_->get_property_async(core_, playback_.baseline, "time-pos", MPV_FORMAT_DOUBLE);
+    baselineRequest_ = ++requests_;
+    clock_.baselineAsked();
+    mpv_->get_property_async(core_, baselineRequest_, "time-pos", MPV_FORMAT_DOUBLE);
 }
 
 void QtMediaPlayer::askReading() const {
-    if (asked_)
+    if (asked_ || !core_)
         return;
     asked_ = ++requests_;
     mpv_->get_property_async(core_, asked_, "time-pos", MPV_FORMAT_DOUBLE);
@@ -368,55 +366,50 @@ void QtMediaPlayer::takeAnswer(const mpv_event &event) {
         told_.picture = plays;
         return;
     }
-    const bool baseline = event.reply_userdata == playback_.baseline;
+    const bool baseline = baselineRequest_ != 0 && event.reply_userdata == baselineRequest_;
     if (!baseline && event.reply_userdata != asked_)
         return;
     asked_ = 0;
-    if (event.error >= 0 && property.format == MPV_FORMAT_DOUBLE)
-        takeReading(*static_cast<const double *>(property.data));
+    const std::optional<double> seconds =
+        event.error >= 0 && property.format == MPV_FORMAT_DOUBLE
+            ? std::optional(*static_cast<const double *>(property.data))
+            : std::nullopt;
     if (baseline) {
-        playback_.baseline = 0;
-        playback_.lastReading = reading();
+        baselineRequest_ = 0;
+        clock_.takeBaseline(seconds, Clock::now());
+    } else if (seconds) {
+        clock_.takeReading(seconds, Clock::now());
     }
 }
 
 void QtMediaPlayer::holdUntilCoreMoves() {
-    playback_.moving = false;
+    clock_.holdUntilCoreMoves();
     askBaseline();
 }
 
 bool QtMediaPlayer::coreMovedOn() const {
-    if (playback_.baseline != 0)
-        return false;
-    if (reading_.known && reading_.seconds != playback_.lastReading)
-        return true;
-    // The core tells its reading as it plays a new frame or block of sound; asked, it answers with
-    // where it is heard and seen to the moment, so that the clock goes on as soon as the core does.
-    askReading();
-    return false;
+    const bool moved = clock_.coreMovedOn();
+    if (clock_.wantsReading())
+        askReading();
+    return moved;
 }
 
-bool QtMediaPlayer::waitUntilPlayable() {
-    // Window events run meanwhile, but not the user's: a click waits until the file is open. The
-    // window may close meanwhile, or open another file.
-    QPointer<QtMediaPlayer> self(this);
-    const unsigned file = opens_;
+bool QtMediaPlayer::waitUntilPlayable(const std::function<bool()> &letEventsRun) {
     QElapsedTimer clock;
     clock.start();
     const auto waitWhile = [&](auto condition, int limitMs) {
         while (condition() && playable() && clock.elapsed() < limitMs) {
             takeEvents(0.01);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (!self || opens_ != file)
+            if (!letEventsRun())
                 return false;
         }
         return true;
     };
     // Until the core has made ready what it plays first.
-    if (!waitWhile([&] { return !playback_.started && !playback_.ended; }, kLoadLimitMs))
+    if (!waitWhile([&] { return !started_ && !coreEnded_; }, kLoadLimitMs))
         return false;
     // A file that is still loading when the wait ends plays once it has loaded, as before.
-    if (!playback_.loaded || !playable())
+    if (!clock_.loaded() || !playable())
         return true;
     // Then until it has said which tracks it plays: it tells that of its own accord too, but maybe
     // only later.
@@ -438,14 +431,12 @@ bool QtMediaPlayer::waitUntilPlayable() {
     setCoreFlag("mute", true);
     setCoreFlag("pause", false);
     holdUntilCoreMoves();
-    const bool waited = waitWhile([&] { return !playback_.ended && !coreMovedOn(); }, kLoadLimitMs);
-    if (!self)
-        return false;
-    if (core_)
+    const bool waited = waitWhile([&] { return !coreEnded_ && !coreMovedOn(); }, kLoadLimitMs);
+    if (core_ && waited)
         setCoreFlag("mute", false);
     if (!waited)
         return false;
-    if (playback_.ended)
+    if (coreEnded_)
         fail("nothing in this file plays");
     return true;
 }
@@ -525,9 +516,12 @@ void QtMediaPlayer::open(const std::string &url) {
     url_ = url;
     failure_.clear();
     ++opens_;
-    playback_ = Playback{};
     // What the core read of the file before is no reading of this one.
-    reading_ = Reading{};
+    clock_.startFile();
+    started_ = false;
+    coreEnded_ = false;
+    seekRequest_ = 0;
+    baselineRequest_ = 0;
     asked_ = 0;
     soundAsked_ = 0;
     pictureAsked_ = 0;
@@ -546,15 +540,27 @@ bool QtMediaPlayer::load(const std::string &url) {
         fail("cannot open " + url);
         return true;
     }
-    if (!core_)
-        makeCore();
-    if (!mpv_) {
-        fail("the library that plays audio and video could not be loaded");
-        return true;
-    }
+    // Window events run while the file loads, so that the windows stay drawn and the core's events
+    // come in; the user's input is held for the widgets it was meant for until the handler that
+    // opened the file has returned. The window may close meanwhile, or open another file.
+    const HeldInput held;
+    QPointer<QtMediaPlayer> self(this);
+    const unsigned file = opens_;
+    const auto letEventsRun = [&] {
+        QCoreApplication::processEvents();
+        return self && opens_ == file;
+    };
     if (!core_) {
-        fail("the player could not start");
-        return true;
+        // The library may still be loading beside the window, as it began to when the window
+        // opened.
+        while (!mpvLibraryLoaded(std::chrono::milliseconds(10)))
+            if (!letEventsRun())
+                return false;
+        const std::string why = makeCore();
+        if (!core_) {
+            fail(why);
+            return true;
+        }
     }
     // The view can draw once it has shown; until then the core plays the file without a picture.
     if (!videoAttached_) {
@@ -572,7 +578,7 @@ bool QtMediaPlayer::load(const std::string &url) {
         fail("cannot open " + url);
         return true;
     }
-    if (!waitUntilPlayable())
+    if (!waitUntilPlayable(letEventsRun))
         return false;
     if (playable())
         setPaused(false);
@@ -598,7 +604,7 @@ void QtMediaPlayer::play() {
 }
 
 void QtMediaPlayer::pause() {
-    if (!ready() || playback_.paused)
+    if (!ready() || clock_.paused())
         return;
     // Where the clock stands is where playback holds, to the sample, and where it goes on from.
     const double at = position();
@@ -617,23 +623,21 @@ void QtMediaPlayer::stop() {
 
 void QtMediaPlayer::reachedEnd() {
     // The end reads as a stop: the position 0, and play starts over.
-    if (playable() && playback_.loaded)
-        stop();
+    if (!playable() || !clock_.loaded())
+        return;
+    stop();
+    clock_.endReached();
+}
+
+bool QtMediaPlayer::playedToEnd() const {
+    return playable() && clock_.playedToEnd();
 }
 
 void QtMediaPlayer::setPaused(bool paused) {
     setCoreFlag("pause", paused);
-    if (playback_.paused == paused)
-        return;
-    if (!paused) {
-        // Playing on from where the clock stood, which it holds until the core's reading moves.
-        playback_.anchor = playback_.held.value_or(reading());
-        playback_.anchoredAt = Clock::now();
-        playback_.held.reset();
-        playback_.jumped = true;
-        holdUntilCoreMoves();
-    }
-    playback_.paused = paused;
+    clock_.setPaused(paused, Clock::now());
+    // Playing on, the clock holds until the core's reading moves: asked at once.
+    askBaseline();
 }
 
 void QtMediaPlayer::setPosition(double seconds) {
@@ -644,85 +648,48 @@ void QtMediaPlayer::setPosition(double seconds) {
 }
 
 void QtMediaPlayer::seek(double seconds) {
-    if (!(seconds > 0))
-        seconds = 0;
-    const double length = duration();
-    if (length > 0)
-        seconds = std::min(seconds, length);
-    if (playback_.paused || !playback_.loaded)
-        playback_.held = seconds;
-    playback_.anchor = seconds;
-    playback_.anchoredAt = Clock::now();
-    playback_.moving = false;
-    playback_.jumped = true;
-    // Before the file has loaded the seek waits for it.
-    if (!playback_.loaded)
-        return;
-    // Asked without waiting: the core's answer comes among its events, after every restart of the
-    // seeks before this one, so that the restart after it is this seek's.
-    playback_.seeking = true;
-    playback_.seekTaken = false;
-    playback_.seekRequest = ++requests_;
-    const QByteArray at = QByteArray::number(seconds, 'f', 6);
-    const char *command[] = {"seek", at.constData(), "absolute+exact", nullptr};
-    if (mpv_->command_async(core_, playback_.seekRequest, command) < 0)
-        playback_.seeking = false;
+    if (const std::optional<double> target = clock_.seek(seconds, Clock::now()))
+        sendSeek(*target);
 }
 
-double QtMediaPlayer::reading() const {
-    return reading_.known ? reading_.seconds : playback_.anchor;
+void QtMediaPlayer::sendSeek(double target) {
+    // Asked without waiting: the core's answer comes among its events, after every restart of the
+    // seeks before this one, so that the restart after it is this seek's.
+    seekRequest_ = ++requests_;
+    const QByteArray at = QByteArray::number(target, 'f', 6);
+    const char *command[] = {"seek", at.constData(), "absolute+exact", nullptr};
+    if (mpv_->command_async(core_, seekRequest_, command) < 0) {
+        seekRequest_ = 0;
+        clock_.seekRefused(Clock::now());
+    }
 }
 
 double QtMediaPlayer::corePosition() const {
-    if (!playable() || !playback_.loaded || opening_)
+    if (!playable() || !clock_.loaded() || opening_)
         return -1.0;
-    return reading();
+    return clock_.reading();
 }
 
 double QtMediaPlayer::position() const {
     // No position until open has returned: a window's timer that runs while open waits would take
     // a change from -1 to 0 for playback the user started (pinned by SrtMakerOnQt.FromTheEditors-
     // NextToTheSavedFileWithF9AndF10OnAWav, which runs many at a time).
-    if (!playable() || !playback_.loaded || opening_)
+    if (!playable() || !clock_.loaded() || opening_)
         return -1.0;
-    Playback &p = playback_;
-    if (p.paused)
-        return p.held ? *p.held : reading();
-    const Clock::time_point now = Clock::now();
-    // While a seek goes on the clock holds at its target, and after it, or after a pause, until the
-    // core plays again: its reading moves. It runs on from the reading as of when it came.
-    if (!p.seeking && coreMovedOn()) {
-        p.lastReading = reading_.seconds;
-        p.anchor = reading_.seconds;
-        p.anchoredAt = reading_.at;
-        p.moving = true;
-    }
-    if (!p.moving)
-        p.anchoredAt = now;
-    double at = p.anchor + std::min(secondsBetween(p.anchoredAt, now), kLeadLimitSeconds) * rate_;
-    // The core's readings come in steps; playing on, the clock never goes back.
-    if (!p.jumped)
-        at = std::max(at, p.lastShown);
-    const double length = duration();
-    if (length > 0)
-        at = std::min(at, length);
-    p.jumped = false;
-    p.lastShown = at;
+    const double at = clock_.position(Clock::now());
+    if (clock_.wantsReading())
+        askReading();
     return at;
 }
 
 double QtMediaPlayer::duration() const {
-    return playable() ? told_.duration : 0.0;
+    return playable() ? clock_.duration() : 0.0;
 }
 
 void QtMediaPlayer::setRate(double rate) {
     if (!(rate > 0))
         return;
-    if (playable() && !playback_.paused) {
-        playback_.anchor = position();
-        playback_.anchoredAt = Clock::now();
-    }
-    rate_ = rate;
+    clock_.setRate(rate, Clock::now());
     if (core_)
         mpv_->set_property_async(core_, ++requests_, "speed", MPV_FORMAT_DOUBLE, &rate);
 }
@@ -749,7 +716,7 @@ void QtMediaPlayer::release() {
     endCore();
     url_.clear();
     failure_.clear();
-    playback_ = Playback{};
+    clock_.startFile();
     showState();
 }
 
@@ -778,7 +745,7 @@ void QtMediaPlayer::showState() {
     if (!bar_->isVisible())
         return;
     const bool open = playable();
-    const bool playing = open && !playback_.paused;
+    const bool playing = open && !clock_.paused();
     playButton_->setIcon(
         style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     playButton_->setToolTip(playing ? tr("Pause") : tr("Play"));

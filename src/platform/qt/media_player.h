@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media_player.h"
+#include "platform/playback_clock.h"
 
 #include <QWidget>
 
@@ -54,6 +55,8 @@ public:
     double corePosition() const;
     // Exact to the sample or frame; below 0 means 0, past the end ends playback.
     void setPosition(double seconds) override;
+    // Playback has reached the end and stands stopped at 0; until it plays or seeks again.
+    bool playedToEnd() const override;
     double duration() const override;
     // The pitch stays as it is.
     void setRate(double rate) override;
@@ -81,53 +84,16 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // The core's playback state as this control shows it.
-    struct Playback {
-        bool loaded = false;
-        // The core has made ready what it plays first (its first restart).
-        bool started = false;
-        // The core reached the end.
-        bool ended = false;
-        bool paused = true;
-        // A seek the core has not finished yet, by the number of its request; taken once the core
-        // has answered it.
-        bool seeking = false;
-        bool seekTaken = false;
-        std::uint64_t seekRequest = 0;
-        // The reading asked for once the core stood still (a seek done, playback going on), whose
-        // answer the clock holds at until the core moves on; 0 once it came.
-        std::uint64_t baseline = 0;
-        // Playing, the core's reading has moved since it last (re)started.
-        bool moving = false;
-        // Where a pause or a seek holds the clock until playback goes on.
-        std::optional<double> held;
-        // The core's last reading, and where and when the clock last took it up.
-        double lastReading = -1;
-        double anchor = 0;
-        Clock::time_point anchoredAt;
-        // The last position read out while playing on, which the clock never goes back from.
-        double lastShown = 0;
-        bool jumped = true;
-    };
-
-    // The core's last reading of where it plays, and when it came. The window's thread never waits
-    // for the core: it draws the video, which the core may be waiting for.
-    struct Reading {
-        bool known = false;
-        double seconds = 0;
-        Clock::time_point at;
-    };
-
-    // What the core has told of the file as it changed.
+    // What the core has told of the file's tracks as they changed.
     struct Told {
-        double duration = 0;
         bool sound = false;
         bool picture = false;
     };
 
     // False when the player went, or another file took this one's place, while it loaded.
     bool load(const std::string &url);
-    void makeCore();
+    // Makes the core; the reason where it can't be made.
+    std::string makeCore();
     void endCore();
     static void wakeUp(void *self);
     // Handles the core's events; waits up to the given seconds for the first one.
@@ -135,8 +101,8 @@ private:
     void handle(const mpv_event &event);
     void takeLoaded(const mpv_event &event);
     void takeChange(std::uint64_t what, const mpv_event_property &property);
-    void takeReading(std::optional<double> seconds);
-    // Asks where the core stands now, the reading that the clock holds at until the core moves on.
+    // Asks where the core stands now, the reading that the clock holds at until the core moves on,
+    // where the clock wants it.
     void askBaseline();
     // Asks where the core is now, unless a question is on its way.
     void askReading() const;
@@ -144,7 +110,8 @@ private:
     void holdUntilCoreMoves();
     bool coreMovedOn() const;
     // Waits until the file plays, or fails it where it can't: where it holds nothing that plays.
-    bool waitUntilPlayable();
+    // False when the player went, or another file took this one's place, as it let events run.
+    bool waitUntilPlayable(const std::function<bool()> &letEventsRun);
     // Asked without waiting for the core.
     void setCoreFlag(const char *name, bool value);
     void setCoreText(const char *name, const char *value);
@@ -164,8 +131,9 @@ private:
     void fail(const std::string &message);
     void reachedEnd();
     void seek(double seconds);
+    // Sends the core to the target of a seek.
+    void sendSeek(double target);
     void setPaused(bool paused);
-    double reading() const;
     void showState();
 
     std::unique_ptr<VideoView> video_;
@@ -184,7 +152,10 @@ private:
     mutable std::uint64_t requests_ = 0;
     // The loading of the file, until the core has answered it.
     std::uint64_t loading_ = 0;
-    Reading reading_;
+    // The last seek sent to the core, whose answer tells whether the core took it.
+    std::uint64_t seekRequest_ = 0;
+    // The question of where the core stands that the clock holds at, on its way; 0 for none.
+    std::uint64_t baselineRequest_ = 0;
     // The question of where the core is that is on its way; 0 for none.
     mutable std::uint64_t asked_ = 0;
     // The questions whether a sound and a picture track play, while open waits for their answers;
@@ -202,8 +173,12 @@ private:
     unsigned opens_ = 0;
     // Open is waiting for the file to load.
     bool opening_ = false;
-    mutable Playback playback_;
-    double rate_ = 1.0;
+    // While open waits: the core has made ready what it plays first (its first restart), or has
+    // reached the end, which then means that nothing of the file plays.
+    bool started_ = false;
+    bool coreEnded_ = false;
+    // Reading it moves the clock on.
+    mutable PlaybackClock clock_;
 };
 
 } // namespace sorvanta

@@ -1,12 +1,16 @@
 #include "platform/qt/mpv_library.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace sorvanta {
 
@@ -64,28 +68,65 @@ std::unique_ptr<MpvLibrary> load(const std::string &file, std::string &why) {
     return mpv;
 }
 
-} // namespace
-
-const MpvLibrary *mpvLibrary() {
-    // One attempt per file name, so that the reason is printed once and a failed load isn't
-    // tried again at every open.
-    static std::map<std::string, std::unique_ptr<MpvLibrary>> loaded;
+// The library from the file that mpvLibrary loads now, loaded on the calling thread or on a thread
+// of its own. One attempt per file name, so that the reason is printed once and a failed load isn't
+// tried again at every open.
+std::shared_future<std::shared_ptr<const MpvLibrary>> loading(std::launch how) {
+    static std::mutex lock;
+    static std::map<std::string, std::shared_future<std::shared_ptr<const MpvLibrary>>> loads;
     const std::string file = chosenFile().empty() ? installedFile() : chosenFile();
-    auto found = loaded.find(file);
-    if (found == loaded.end()) {
-        std::string why;
-        found = loaded.emplace(file, load(file, why)).first;
-        if (!found->second)
-            std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = loads.find(file);
+    if (found == loads.end()) {
+        auto loaded = std::async(how, [file]() -> std::shared_ptr<const MpvLibrary> {
+            std::string why;
+            std::shared_ptr<const MpvLibrary> mpv = load(file, why);
+            if (!mpv)
+                std::fprintf(stderr, "Sorvanta: audio and video can't play: %s\n", why.c_str());
+            return mpv;
+        });
+        found = loads.emplace(file, loaded.share()).first;
     }
-    return found->second.get();
+    return found->second;
 }
 
-mpv_handle *createCore(const MpvLibrary &mpv) {
-    // Set only when it isn't so already: the cores of other players run threads of their own.
-    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
-    return mpv.create();
+// Numbers in the C form for the whole process, from the moment the toolkit has taken the user's
+// locale: the application's constructor sets every part of the locale from the environment (and a
+// desktop's platform theme may do so once more as it starts), then runs this, before any window or
+// player exists. The program, the tests and the benchmarks all make their application, so all of
+// them pass here. setlocale is safe only while no other thread may read the locale, and players'
+// cores run threads of their own: it is never set later.
+void numbersInTheCForm() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(numbersInTheCForm)
+
+const MpvLibrary *mpvLibrary() {
+    return loading(std::launch::deferred).get().get();
+}
+
+void loadMpvLibraryAhead() {
+    loading(std::launch::async);
+}
+
+bool mpvLibraryLoaded(std::chrono::milliseconds wait) {
+    return loading(std::launch::deferred).wait_for(wait) != std::future_status::timeout;
+}
+
+mpv_handle *createCore(const MpvLibrary &mpv, std::string &why) {
+    const char *numbers = std::setlocale(LC_NUMERIC, nullptr);
+    if (!numbers || std::strcmp(numbers, "C") != 0) {
+        why = std::string("numbers are not in the C form (LC_NUMERIC is ") +
+              (numbers ? numbers : "unknown") + "): something changed the locale after start-up";
+        return nullptr;
+    }
+    mpv_handle *core = mpv.create();
+    if (!core)
+        why = "the player could not start";
+    return core;
 }
 
 void setMpvLibraryFile(const std::string &file) {

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <chrono>
 #include <string>
 
 namespace sorvanta {
@@ -31,9 +32,9 @@ namespace sorvanta {
     X(render_context_render)                                                                       \
     X(render_context_free)
 
-// libmpv, loaded when a player first opens a file rather than linked: the library brings some two
-// hundred others with it, which would cost every start of the program and every window that plays
-// nothing. Each member is the libmpv function of its name with "mpv_" in front.
+// libmpv, loaded when the first window with a player opens rather than linked: the library brings
+// some two hundred others with it, which would cost every start of the program and every window
+// that plays nothing. Each member is the libmpv function of its name with "mpv_" in front.
 struct MpvLibrary {
 #define SORVANTA_MPV_MEMBER(name) decltype(&::mpv_##name) name = nullptr;
     SORVANTA_MPV_FUNCTIONS(SORVANTA_MPV_MEMBER)
@@ -44,14 +45,23 @@ struct MpvLibrary {
 // where it can't be loaded, the reason printed on the terminal once.
 const MpvLibrary *mpvLibrary();
 
-// A new core of the library; null when it can't be made. libmpv makes no core unless numbers are
-// in the C form (LC_NUMERIC "C"), and the toolkit set every part of the locale from the user's
-// environment when it started: numbers take the C form here, for the whole process, and every
+// Starts loading the library on a thread of its own, unless it is loaded or loading: the library
+// brings some two hundred others, whose load takes a few seconds on a busy machine with a cold
+// disk, during which a window whose player opens its first file could neither draw nor take a
+// click. mpvLibrary then waits for that load, where it hasn't ended yet.
+void loadMpvLibraryAhead();
+// Whether mpvLibrary returns without waiting for a load on another thread; waits up to the time
+// given for that load to end.
+bool mpvLibraryLoaded(std::chrono::milliseconds wait);
+
+// A new core of the library; null when it can't be made, with the reason. libmpv makes no core
+// unless numbers are in the C form (LC_NUMERIC "C"), which the process keeps from the start of its
+// application on (set where the toolkit has taken the user's locale, in mpv_library.cpp); every
 // other part of the user's locale stays (the character set of text files, what the toolkit shows).
-// Every player makes its core here, in the program, the tests and the benchmarks alike, whichever
-// way its application was started and whatever set the locale since; the program itself reads and
-// writes no number through the locale.
-mpv_handle *createCore(const MpvLibrary &mpv);
+// Where something has changed the locale since, the core is refused with that reason rather than
+// the locale set again while other threads run; the program itself reads and writes no number
+// through the locale.
+mpv_handle *createCore(const MpvLibrary &mpv, std::string &why);
 
 // The library file that mpvLibrary loads from now on: for the tests, which name one that isn't
 // there. Empty is the installed library again.
