@@ -46,8 +46,10 @@ public:
             text_ = std::make_shared<std::string>(str());
         return *text_;
     }
+    // No text. The memory of a text of the usual length that no other holder shares is kept for
+    // the next; a long one's goes, so that a table emptied holds nothing of a large file.
     void clear() {
-        if (heldAlone())
+        if (heldAlone() && text_->capacity() <= KeptCapacity)
             text_->clear();
         else
             text_.reset();
@@ -72,6 +74,8 @@ public:
     friend std::ostream &operator<<(std::ostream &out, const SharedText &text);
 
 private:
+    static constexpr std::size_t KeptCapacity = 1024;
+
     static const std::string &none();
     void replace(std::string_view text);
 
