@@ -71,11 +71,20 @@ struct Target {
     std::function<void(Engine &, const std::filesystem::path &)> write;
 };
 
-// The folder of this run's files, removed with them when the program ends.
+// The folder of this run's files, removed with them when the program ends. It lies in /dev/shm, a
+// filesystem in memory, where there is one: these benchmarks measure the conversion, and a save
+// syncs its file before the rename, which on a disk would put the disk's time in every figure
+// (bench/batch_convert.cpp measures that on the disk). Elsewhere, in the temporary folder.
 const std::filesystem::path &folder() {
     static const struct Folder {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("sorvanta-bench-" + std::to_string(::getpid()));
+        std::filesystem::path path = [] {
+            std::error_code error;
+            const std::filesystem::path shm = "/dev/shm";
+            return (std::filesystem::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0
+                        ? shm
+                        : std::filesystem::temp_directory_path()) /
+                   ("sorvanta-bench-" + std::to_string(::getpid()));
+        }();
         Folder() { std::filesystem::create_directories(path); }
         ~Folder() {
             std::error_code ignored;
@@ -136,17 +145,13 @@ void readOnly(benchmark::State &state, const Source &source) {
     }
 }
 
-// A whole conversion whose target is a new file in /dev/shm: the file written before is removed
-// outside the timing. Where there is no /dev/shm, in the temporary folder.
+// A whole conversion whose target is a new file each time (in the folder of the run, in memory):
+// the file written before is removed outside the timing.
 void newFileInMemory(benchmark::State &state, const Source &source, const Target &target) {
     Engine &engine = engineFor(state);
     const auto in = put(std::string("memory.") + source.name, source.content);
     std::error_code error;
-    const std::filesystem::path shm = "/dev/shm";
-    const auto dir = (std::filesystem::is_directory(shm, error) ? shm : folder()) /
-                     ("sorvanta-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto out = dir / (std::string("target.") + target.name);
+    const auto out = folder() / (std::string("new.") + target.name);
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(out, error);
@@ -158,7 +163,6 @@ void newFileInMemory(benchmark::State &state, const Source &source, const Target
         engine.check10();
         target.write(engine, out);
     }
-    std::filesystem::remove_all(dir, error);
 }
 
 // The writer alone, from a table read once.

@@ -89,7 +89,7 @@ void Engine::clear() {
     for (Entry &e : Entries) {
         e.StartMin = e.StartSec = e.EndMin = e.EndSec = 0;
         e.StartMs = e.EndMs = 0;
-        e.Text = {};
+        e.Text.clear();
     }
 }
 
@@ -112,7 +112,7 @@ void Engine::check10() {
     });
     for (int i = 1; i <= LineCount; ++i)
         if (Entries[i].Text.str().find('\n') != std::string::npos)
-            Entries[i].Text = withoutLineFeeds(Entries[i].Text);
+            withoutLineFeeds.rewrite(Entries[i].Text);
 }
 
 std::string Engine::failureMessage(Format format, bool writing) const {
@@ -161,11 +161,25 @@ Entry &Engine::slot(long n) {
 void Engine::read(Format format, const std::filesystem::path &source, LineEnds ends,
                   const std::function<void(LineReader &)> &body) {
     try {
-        std::optional<std::string> text = readTextFile(source, Charset);
-        if (!text)
-            fail();
-        LineReader in(std::move(*text), ends);
-        body(in);
+        // A file whose bytes are its text is read whole, at once, the quickest way; beside the
+        // table its text takes no more memory than the file. Another character set makes a text
+        // up to twice or three times as long as the file's bytes, which beside the table would
+        // take more than three times the file: such a file is decoded as it is read, a piece at
+        // a time.
+        if (Charset.passesThrough()) {
+            std::optional<std::string> text = readTextFile(source, Charset);
+            if (!text)
+                fail();
+            LineReader in(std::move(*text), ends);
+            body(in);
+        } else {
+            TextFileLines in(source, Charset, ends);
+            if (in.failed())
+                fail();
+            body(in);
+            if (in.failed())
+                fail();
+        }
         return;
     } catch (...) {
     }

@@ -185,7 +185,8 @@ private:
 
     // Opens the source and runs the body over its lines. Any failure (the file cannot be read, a
     // Failure or any other exception in the body) closes the source and reports the reader's
-    // failure. The body sets LineCount at its end.
+    // failure. The body sets LineCount at its end. A line stays only until the body reads the
+    // next: a file in another character set than UTF-8 is read a piece at a time.
     void read(Format format, const std::filesystem::path &source, LineEnds ends,
               const std::function<void(LineReader &)> &body);
     // Runs the body, which passes the file on as it is made to a new file beside the target; that

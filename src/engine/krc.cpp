@@ -38,7 +38,7 @@ void Engine::readKRC(const std::filesystem::path &source) {
                     Entry &e = slot(++n);
                     if (!parseClock(time, 9, true, e.StartMin, e.StartSec, e.StartMs))
                         fail();
-                    e.Text = std::string(content);
+                    e.Text.assign(content);
                 }
             }
         }

@@ -140,7 +140,7 @@ void Engine::writeKSC(const std::filesystem::path &target) {
         });
         for (int i = 1; i <= LineCount; ++i) {
             Entry &e = Entries[i];
-            e.Text = writtenText(e.Text);
+            writtenText.rewrite(e.Text);
             const std::int64_t total = (std::int64_t{e.EndMin} - e.StartMin) * 60000 +
                                        (std::int64_t{e.EndSec} - e.StartSec) * 1000 +
                                        (e.EndMs - e.StartMs);

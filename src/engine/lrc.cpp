@@ -141,9 +141,9 @@ void Engine::readLRC(const std::filesystem::path &source) {
             if (first > k)
                 continue; // no time tag, no entry
             // One text for all the line's entries, however many tags stand in front of it.
-            const SharedText shared{std::string(text)};
-            for (int i = first; i <= k; ++i)
-                Entries[i].Text = shared;
+            Entries[first].Text.assign(text);
+            for (int i = first + 1; i <= k; ++i)
+                Entries[i].Text = Entries[first].Text;
         }
         sortByStart(Entries, k);
         deriveEnds(k);

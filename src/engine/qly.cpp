@@ -43,7 +43,7 @@ void Engine::readQLY(const std::filesystem::path &source) {
             const std::size_t lf = line.find('\n');
             complete = lf != std::string_view::npos;
             if (complete)
-                e.Text = std::string(line.substr(0, lf));
+                e.Text.assign(line.substr(0, lf));
             else
                 gathered = line;
         }

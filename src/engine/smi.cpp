@@ -93,21 +93,17 @@ double syncMs(std::string_view rest) {
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
+    // The runs between the characters to escape are copied whole.
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out.append(text, from, at - from);
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        from = at + 1;
     }
+    out.append(text, from);
     return out;
 }
 
@@ -117,9 +113,7 @@ constexpr std::pair<std::string_view, char> Entities[] = {
 
 // The text with each entity, spelled exactly so, turned into its character, from left to right: an
 // "&" that begins none stays, as files written before the writer escaped its texts hold it.
-std::string unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void appendUnescaped(std::string &out, std::string_view text) {
     for (std::size_t amp; (amp = text.find('&')) != text.npos;) {
         out += text.substr(0, amp);
         text.remove_prefix(amp);
@@ -134,12 +128,21 @@ std::string unescaped(std::string_view text) {
         }
     }
     out += text;
+}
+
+std::string unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendUnescaped(out, text);
     return out;
 }
 
-// The caption as an entry's text: its entities as their characters, and a blank after it.
-std::string captionText(std::string_view caption) {
-    return unescaped(caption) + ' ';
+// The caption as an entry's text: its entities as their characters, and a blank after it. Made in
+// `text`, whose memory serves the next caption.
+void makeCaptionText(std::string &text, std::string_view caption) {
+    text.clear();
+    appendUnescaped(text, caption);
+    text += ' ';
 }
 
 // One line of the dual-line layout: its SYNC time and its two texts, each following a ">" that is
@@ -290,11 +293,17 @@ void Engine::readSMI(const std::filesystem::path &source) {
         } else {
             // Tags and captions as one stream: line ends add nothing.
             bool inTag = false;
-            std::string tag, caption;
+            std::string tag, caption, text;
+            const auto setCaption = [&] {
+                if (syncs <= MaxEntry) {
+                    makeCaptionText(text, caption);
+                    Entries[syncs].Text.assign(text);
+                }
+            };
             const auto endTag = [&] {
                 if (tag.size() > SyncStart.size() &&
                     equalsNoCase(std::string_view(tag).substr(0, SyncStart.size()), SyncStart)) {
-                    setText(syncs, captionText(caption));
+                    setCaption();
                     caption.clear();
                     sync(syncMs(std::string_view(tag).substr(SyncStart.size())));
                 } else if (equalsNoCase(tag, "br")) {
@@ -314,7 +323,7 @@ void Engine::readSMI(const std::filesystem::path &source) {
                     inTag = !inTag;
                 }
             }
-            setText(syncs, captionText(caption));
+            setCaption();
         }
         if (body.failed())
             fail();
@@ -332,7 +341,7 @@ void Engine::writeSMI(const std::filesystem::path &target, SmiLayout layout) {
         SharedRewrite withBlanks([](const std::string &text) { return breaksToBlanks(text); });
         for (long i = 1; i <= LineCount; ++i) {
             Entry &e = slot(i);
-            e.Text = withBlanks(e.Text);
+            withBlanks.rewrite(e.Text);
             e.StartMs = int16(e.StartMs - 9.0);
         }
         // A start that the bias would put before zero is written as zero.

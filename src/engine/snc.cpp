@@ -24,7 +24,7 @@ void Engine::readSNC(const std::filesystem::path &source) {
             e.StartMs = int16(numericValue(mid(line, 8, 2)) * 10 + 9);
             if (!in.next(line))
                 fail();
-            e.Text = std::string(line);
+            e.Text.assign(line);
         }
         deriveEnds(n);
         LineCount = static_cast<std::int16_t>(n);

@@ -19,32 +19,38 @@ bool isBlockNumber(std::string_view line) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The lines of a file, where lines read ahead to look at them are given back.
+// The lines of a file, where lines read ahead to look at them are given back. They are kept as
+// copies: a file read in pieces keeps a line only until the next one is read.
 class BlockLines {
 public:
     explicit BlockLines(LineReader &in) : in_(in) {}
     bool next(std::string_view &line) {
         if (ahead_.empty())
             return in_.next(line);
-        line = ahead_.back();
+        given_ = std::move(ahead_.back());
         ahead_.pop_back();
+        line = given_;
         return true;
     }
     // Whether the next two lines are a block number and a time line; they stay to be read.
     bool blockFollows() {
-        std::string_view number, time;
-        const bool hasNumber = next(number);
-        const bool hasTime = hasNumber && next(time);
+        std::string_view line;
+        if (!next(line))
+            return false;
+        std::string number(line);
+        const bool hasTime = next(line);
+        std::string time(hasTime ? line : std::string_view());
+        const bool follows = hasTime && isBlockNumber(number) && time.find(" --> ") != time.npos;
         if (hasTime)
-            ahead_.push_back(time);
-        if (hasNumber)
-            ahead_.push_back(number);
-        return hasTime && isBlockNumber(number) && time.find(" --> ") != time.npos;
+            ahead_.push_back(std::move(time));
+        ahead_.push_back(std::move(number));
+        return follows;
     }
 
 private:
     LineReader &in_;
-    std::vector<std::string_view> ahead_; // the line to read next is the last
+    std::vector<std::string> ahead_; // the line to read next is the last
+    std::string given_;              // the line given back last, until the next is read
 };
 
 } // namespace
@@ -143,7 +149,8 @@ void Engine::readSRT(const std::filesystem::path &source) {
             parseSide(line.substr(arrow + 5), e.EndMin, e.EndSec, e.EndMs);
             if (!in.next(line))
                 fail();
-            std::string text(line);
+            std::string &text = e.Text.own();
+            text = line;
             // A block without text, written with a single empty line after it: the empty line is
             // its text, and the block ends there when the next block follows at once.
             const bool ended = isBlank(line) && in.blockFollows();
@@ -151,7 +158,6 @@ void Engine::readSRT(const std::filesystem::path &source) {
                 text += LineBreak;
                 text += line;
             }
-            e.Text = std::move(text);
             highest = std::max(highest, n);
         }
         LineCount = static_cast<std::int16_t>(highest);

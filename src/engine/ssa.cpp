@@ -156,7 +156,7 @@ void Engine::readSSA(const std::filesystem::path &source) {
             } else {
                 splitMarked(line, start, end, text);
             }
-            e.Text = ssaText(text);
+            e.Text.assign(ssaText(text));
             if (!readSsaTime(start, e.StartMin, e.StartSec, e.StartMs) ||
                 !readSsaTime(end, e.EndMin, e.EndSec, e.EndMs))
                 fail();

@@ -65,7 +65,16 @@ std::size_t unfinishedCharBytes(std::string_view s) {
 } // namespace
 
 SharedText::SharedText(std::string text)
-    : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    : text_(text.empty() ? nullptr : std::make_shared<std::string>(std::move(text))) {}
+
+void SharedText::replace(std::string_view text) {
+    if (heldAlone())
+        text_->assign(text);
+    else if (text.empty())
+        text_.reset();
+    else
+        text_ = std::make_shared<std::string>(text);
+}
 
 const std::string &SharedText::none() {
     static const std::string none;
@@ -77,12 +86,27 @@ std::ostream &operator<<(std::ostream &out, const SharedText &text) {
 }
 
 SharedText SharedRewrite::operator()(const SharedText &text) {
+    // A text that no other holder shares is met once: it needs no record.
+    if (text.heldAlone()) {
+        std::string rewritten = rule_(text.str());
+        return rewritten == text.str() ? text : SharedText(std::move(rewritten));
+    }
     const auto [at, first] = done_.try_emplace(&text.str());
     if (first) {
         SharedText rewritten(rule_(text.str()));
         at->second = {text, rewritten.str() == text.str() ? text : std::move(rewritten)};
     }
     return at->second.second;
+}
+
+void SharedRewrite::rewrite(SharedText &text) {
+    if (!text.heldAlone()) {
+        text = (*this)(text);
+        return;
+    }
+    std::string rewritten = rule_(text.str());
+    if (rewritten != text.str())
+        text.own() = std::move(rewritten);
 }
 
 std::size_t charBytes(std::string_view s, std::size_t at) {
@@ -285,30 +309,52 @@ void LineWriter::headerLine(std::string_view before, std::string_view value,
     line(after);
 }
 
+void LineWriter::line(std::string_view s) {
+    add(s);
+    end();
+}
+
+void LineWriter::end() {
+    out_.append("\r\n", 2);
+    spill();
+}
+
 void LineWriter::lineWithBlanks(std::string_view s) {
     lineReplaced(s, LineBreak, " ");
 }
 
 void LineWriter::lineReplaced(std::string_view s, std::string_view from, std::string_view to) {
     appendReplaced(out_, s, from, to);
-    out_ += "\r\n";
-    spill();
+    end();
 }
 
-void LineWriter::line(std::string_view s) {
-    add(s);
-    out_ += "\r\n";
-    spill();
+namespace {
+
+// The memory in which a writer to a file gathers its lines, kept for the next writer of the
+// thread: pages of new memory cost a fault each when first written, which took several times as
+// long as making the lines of a file of a few hundred kilobytes, and a buffer that grows as it
+// fills copies itself each time. Room for a piece and a long line more is made once.
+thread_local std::string spareLines;
+
+} // namespace
+
+LineWriter::LineWriter(TextFileWriter &file)
+    : out_(std::move(spareLines)), file_(&file), spillAt_(SpillBytes) {
+    out_.clear();
+    out_.reserve(2 * SpillBytes);
 }
 
-// Pieces of about this size keep the writes few and the memory small.
-constexpr std::size_t SpillBytes = std::size_t{1} << 20;
+LineWriter::~LineWriter() {
+    if (file_ && out_.capacity() > spareLines.capacity() && out_.capacity() <= 4 * SpillBytes) {
+        out_.clear();
+        spareLines = std::move(out_);
+    }
+}
 
-void LineWriter::add(std::string_view s) {
+void LineWriter::addLong(std::string_view s) {
     // A long text goes to the file as it stands, not through the gathered lines, where neither
     // they nor it end inside a character.
-    if (file_ && s.size() >= SpillBytes && unfinishedCharBytes(out_) == 0 &&
-        unfinishedCharBytes(s) == 0) {
+    if (file_ && unfinishedCharBytes(out_) == 0 && unfinishedCharBytes(s) == 0) {
         file_->write(out_);
         out_.clear();
         file_->write(s);
@@ -318,9 +364,7 @@ void LineWriter::add(std::string_view s) {
     spill();
 }
 
-void LineWriter::spill() {
-    if (!file_ || out_.size() < SpillBytes)
-        return;
+void LineWriter::passOn() {
     // The start of a character that the next text finishes waits for it: the file's character set
     // encodes each piece on its own, and would take the halves for bytes of no character.
     const std::size_t whole = out_.size() - unfinishedCharBytes(out_);
@@ -412,8 +456,67 @@ const Codec &Codec::forLocale() {
 std::string Codec::decode(std::string bytes) const {
     if (passThrough_)
         return bytes;
-    return *convert("UTF-8", charset_.c_str(), bytes,
-                    [](const std::string &, std::size_t) { return true; });
+    std::string text;
+    Decoder(*this).decode(bytes, text, true);
+    return text;
+}
+
+Codec::Decoder::Decoder(const Codec &codec) {
+    if (codec.passThrough_)
+        return;
+    const iconv_t cd = iconv_open("UTF-8", codec.charset_.c_str());
+    // A character set that the system cannot convert passes its bytes through.
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        converter_ = cd;
+}
+
+Codec::Decoder::~Decoder() {
+    if (converter_)
+        iconv_close(static_cast<iconv_t>(converter_));
+}
+
+std::size_t Codec::Decoder::decode(std::string_view bytes, std::string &text, bool last) {
+    if (!converter_) {
+        text += bytes;
+        return bytes.size();
+    }
+    const auto cd = static_cast<iconv_t>(converter_);
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    std::size_t done = text.size();
+    // Room for what the usual character sets make of the bytes; more is made when it runs out.
+    text.resize(done + inLeft + inLeft / 2 + 16);
+    while (true) {
+        char *out = text.data() + done;
+        std::size_t outLeft = text.size() - done;
+        // The whole text ends by putting the converter back in its first state.
+        const bool flush = inLeft == 0;
+        if (flush && !last)
+            break;
+        const std::size_t r = flush ? iconv(cd, nullptr, nullptr, &out, &outLeft)
+                                    : iconv(cd, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        done = text.size() - outLeft;
+        if (r != static_cast<std::size_t>(-1)) {
+            if (flush)
+                break;
+            continue;
+        }
+        if (error == E2BIG || text.size() == done) {
+            text.resize(text.size() + inLeft * 2 + 16);
+            continue;
+        }
+        // The bytes at the end begin a character: they wait for the rest of it.
+        if (error == EINVAL && !last)
+            break;
+        // A sequence that does not decode, or a character cut short by the end of the text: its
+        // first byte passes through unchanged, and decoding starts afresh after it.
+        text[done++] = *in++;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    text.resize(done);
+    return bytes.size() - inLeft;
 }
 
 std::optional<std::string> Codec::encode(std::string text) const {
@@ -504,50 +607,83 @@ std::size_t appendUtf16(std::string &out, std::string_view bytes, Utf16 form, bo
     return at;
 }
 
-// A file's bytes as text: UTF-16 after its byte-order mark, anything else through the codec.
-std::string decodeFileText(std::string bytes, const Codec &codec) {
-    const Utf16 form = utf16Mark(bytes);
-    if (form == Utf16::None)
-        return codec.decode(std::move(bytes));
-    std::string text;
-    text.reserve(bytes.size());
-    appendUtf16(text, std::string_view(bytes).substr(2), form, true);
-    return text;
+// Appends up to `want` bytes of the file; what it read, 0 at the end of the file, -1 on a failure.
+ssize_t readMore(int fd, std::string &into, std::size_t want) {
+    const std::size_t from = into.size();
+    into.resize(from + want);
+    ssize_t n;
+    do
+        n = ::read(fd, into.data() + from, want);
+    while (n < 0 && errno == EINTR);
+    into.resize(from + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    return n;
 }
 
+// Pieces of a file that is decoded as it is read: large enough to keep the reads few, small beside
+// the text they become.
+constexpr std::size_t DecodedPieceBytes = std::size_t{1} << 20;
+
 } // namespace
+
+std::size_t FileTextDecoder::decode(std::string_view bytes, std::string &text, bool last) {
+    std::size_t mark = 0;
+    if (!begun_) {
+        // The first two bytes decide.
+        if (bytes.size() < 2 && !last)
+            return 0;
+        begun_ = true;
+        utf16_ = utf16Mark(bytes);
+        if (utf16_ != Utf16::None)
+            mark = 2;
+    }
+    bytes.remove_prefix(mark);
+    return mark + (utf16_ != Utf16::None ? appendUtf16(text, bytes, utf16_, last)
+                                         : codec_.decode(bytes, text, last));
+}
 
 std::optional<std::string> readTextFile(const std::filesystem::path &path, const Codec &codec) {
     struct stat st {};
     const int fd = openRegularFile(path, st);
     if (fd < 0)
         return std::nullopt;
-    // Read straight into place: the file in one piece, with a byte of room beyond it for the read
-    // that finds its end; what it grows by meanwhile, in more pieces.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t got = 0;
-    bool ok = true;
-    while (ok) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    char start[2];
+    ssize_t n;
+    do
+        n = ::pread(fd, start, sizeof start, 0);
+    while (n < 0 && errno == EINTR);
+    std::string text;
+    if (n >= 0 && codec.passesThrough() &&
+        utf16Mark(std::string_view(start, static_cast<std::size_t>(n))) == Utf16::None) {
+        // The bytes are the text: read straight into place, the file in one piece, with a byte of
+        // room beyond it for the read that finds its end; what it grows by meanwhile, in more
+        // pieces.
+        text.reserve(size + 1);
+        do {
+            const std::size_t room = text.capacity() - text.size();
+            n = readMore(fd, text, room > 0 ? room : text.size());
+        } while (n > 0);
+    } else if (n >= 0) {
+        // The text is made a piece at a time, so that the file's bytes never stand whole beside
+        // it. Room for the text of most files is made at once: a UTF-16 file or one of a
+        // character set of two-byte characters becomes at most half as long again.
+        text.reserve(size + size / 2 + 16);
+        FileTextDecoder decoder(codec);
+        std::string piece;
+        piece.reserve(DecodedPieceBytes + 16);
+        do {
+            n = readMore(fd, piece, DecodedPieceBytes);
+            piece.erase(0, decoder.decode(piece, text, n <= 0));
+        } while (n > 0);
     }
-    bytes.resize(got);
     ::close(fd);
-    if (!ok)
+    if (n < 0)
         return std::nullopt;
-    return decodeFileText(std::move(bytes), codec);
+    return text;
 }
 
 TextFileLines::TextFileLines(const std::filesystem::path &path, const Codec &codec, LineEnds ends)
-    : LineReader(ends), codec_(codec) {
+    : LineReader(ends), decoder_(codec) {
     struct stat st {};
     fd_ = openRegularFile(path, st);
     failed_ = fd_ < 0;
@@ -564,17 +700,9 @@ bool TextFileLines::readPiece(std::string &into) {
         return false;
     // Pieces no larger than what the file has left, so that a small file takes little memory.
     constexpr std::size_t SmallestPiece = 4096, LargestPiece = std::size_t{256} << 10;
-    const std::size_t want = std::clamp(unread_, SmallestPiece, LargestPiece);
-    const std::size_t from = into.size();
-    into.resize(from + want);
-    ssize_t n;
-    do
-        n = ::read(fd_, into.data() + from, want);
-    while (n < 0 && errno == EINTR);
+    const ssize_t n = readMore(fd_, into, std::clamp(unread_, SmallestPiece, LargestPiece));
     failed_ = failed_ || n < 0;
-    const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
-    into.resize(from + got);
-    unread_ -= std::min(unread_, got);
+    unread_ -= std::min(unread_, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     if (n > 0)
         return true;
     ::close(fd_);
@@ -586,34 +714,12 @@ bool TextFileLines::more(std::string &text) {
     const std::size_t before = text.size();
     while (text.size() == before && fd_ >= 0) {
         // Bytes that need no decoding are read straight into the text.
-        if (begun_ && utf16_ == Utf16::None && codec_.passesThrough()) {
+        if (decoder_.passesBytes()) {
             readPiece(text);
             continue;
         }
-        piece_.clear();
         const bool atEnd = !readPiece(piece_);
-        if (!begun_) {
-            begun_ = true;
-            utf16_ = utf16Mark(piece_);
-            if (utf16_ != Utf16::None)
-                piece_.erase(0, 2);
-        }
-        if (utf16_ != Utf16::None) {
-            pending_ += piece_;
-            pending_.erase(0, appendUtf16(text, pending_, utf16_, atEnd));
-        } else if (codec_.passesThrough()) {
-            text += piece_;
-        } else {
-            // Another character set decodes whole lines: no character spans a line end, and the
-            // line ends are the same bytes in every character set that a locale can have.
-            pending_ += piece_;
-            const std::size_t lastEnd = atEnd ? pending_.size() : pending_.find_last_of("\r\n");
-            if (lastEnd != std::string::npos) {
-                const std::size_t used = atEnd ? lastEnd : lastEnd + 1;
-                text += codec_.decode(pending_.substr(0, used));
-                pending_.erase(0, used);
-            }
-        }
+        piece_.erase(0, decoder_.decode(piece_, text, atEnd));
     }
     return text.size() > before;
 }

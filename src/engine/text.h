@@ -26,6 +26,38 @@ public:
     SharedText(std::string text);
     SharedText(const char *text) : SharedText(std::string(text)) {}
 
+    // The text becomes `text`, or none. A text that no other holder shares is overwritten in its
+    // own memory, as a string would be, so that a table filled again makes no new texts.
+    void assign(std::string_view text) {
+        // A text of its own memory (not a part of the text it replaces) is written over it.
+        const std::less<const char *> before;
+        if (heldAlone() && (!before(text.data(), text_->data() + text_->capacity()) ||
+                            !before(text_->data(), text.data() + text.size()))) {
+            text_->clear();
+            text_->append(text);
+        } else {
+            replace(text);
+        }
+    }
+    // The text to change in place: this holder's own, made so by a copy while other holders
+    // share it, who keep it as it was. It serves until the text is next copied or assigned.
+    std::string &own() {
+        if (!heldAlone())
+            text_ = std::make_shared<std::string>(str());
+        return *text_;
+    }
+    // No text. The memory of a text of the usual length that no other holder shares is kept for
+    // the next; a long one's goes, so that a table emptied holds nothing of a large file.
+    void clear() {
+        if (heldAlone() && text_->capacity() <= KeptCapacity)
+            text_->clear();
+        else
+            text_.reset();
+    }
+
+    // Whether this is the one holder of a text.
+    bool heldAlone() const { return text_ && text_.use_count() == 1; }
+
     const std::string &str() const { return text_ ? *text_ : none(); }
     operator const std::string &() const { return str(); }
     bool empty() const { return str().empty(); }
@@ -42,19 +74,26 @@ public:
     friend std::ostream &operator<<(std::ostream &out, const SharedText &text);
 
 private:
-    static const std::string &none();
+    static constexpr std::size_t KeptCapacity = 1024;
 
-    std::shared_ptr<const std::string> text_;
+    static const std::string &none();
+    void replace(std::string_view text);
+
+    // Changed (assign, own, clear) only while no other holder shares it.
+    std::shared_ptr<std::string> text_;
 };
 
 // A rule over texts that meets each shared text once: the holders of one text get one rewritten
 // text to share, so that the thousands of entries that the tags of a long line make never become
-// thousands of copies. A text that the rule leaves as it was stays the text it was.
+// thousands of copies. A text that the rule leaves as it was stays the text it was; one that no
+// other holder shares needs no record and is rewritten in its own place.
 class SharedRewrite {
 public:
     explicit SharedRewrite(std::function<std::string(const std::string &)> rule)
         : rule_(std::move(rule)) {}
     SharedText operator()(const SharedText &text);
+    // The holder's text rewritten: in its own place when no other holder shares it.
+    void rewrite(SharedText &text);
 
 private:
     std::function<std::string(const std::string &)> rule_;
@@ -150,6 +189,25 @@ public:
     // nullopt when a character of the text has no form in the character set.
     std::optional<std::string> encode(std::string text) const;
 
+    // Decodes a text that arrives in pieces as decode() decodes the whole of it, so that a long
+    // file never stands in memory both as its bytes and as its text: the bytes of a character that
+    // a piece does not finish wait for the piece that does.
+    class Decoder {
+    public:
+        explicit Decoder(const Codec &codec);
+        ~Decoder();
+        Decoder(const Decoder &) = delete;
+        Decoder &operator=(const Decoder &) = delete;
+
+        // Appends the text of the bytes and returns how many of them it used. The bytes left
+        // begin a character that the bytes to come finish: they come again in front of those.
+        // `last`: no bytes follow, and every byte is used.
+        std::size_t decode(std::string_view bytes, std::string &text, bool last);
+
+    private:
+        void *converter_ = nullptr; // an iconv_t; none where bytes pass through
+    };
+
 private:
     std::string charset_;
     bool passThrough_;
@@ -165,6 +223,25 @@ enum class Utf16 { None, LittleEndian, BigEndian };
 
 // The form that the first bytes of a file announce by a byte-order mark; None for any other start.
 Utf16 utf16Mark(std::string_view start);
+
+// A file's bytes as text, a piece at a time, as readTextFile reads the whole file: UTF-16 after its
+// byte-order mark, any other file through the codec.
+class FileTextDecoder {
+public:
+    explicit FileTextDecoder(const Codec &codec)
+        : codec_(codec), passThrough_(codec.passesThrough()) {}
+
+    // Whether the bytes from here on are the text as they are (no decoding, nothing waiting).
+    bool passesBytes() const { return begun_ && utf16_ == Utf16::None && passThrough_; }
+    // As Codec::Decoder::decode, the first bytes of the file first.
+    std::size_t decode(std::string_view bytes, std::string &text, bool last);
+
+private:
+    Codec::Decoder codec_;
+    bool passThrough_;
+    bool begun_ = false;
+    Utf16 utf16_ = Utf16::None;
+};
 
 // The lines of a text file, read a piece at a time, so that a file larger than memory can be read;
 // what it reads is what readTextFile reads.
@@ -183,17 +260,13 @@ private:
     // Appends the next bytes of the file; false at its end or on a failure.
     bool readPiece(std::string &into);
 
-    Codec codec_;
+    FileTextDecoder decoder_;
     int fd_ = -1;
     bool failed_ = false;
     // What the file held when it was opened and has not been read yet.
     std::size_t unread_ = 0;
-    Utf16 utf16_ = Utf16::None;
-    // Bytes as read, and those that wait for the rest of their line (another character set) or of
-    // their character (UTF-16).
+    // Bytes as read that wait to be decoded, with those of a character that the next piece ends.
     std::string piece_;
-    std::string pending_;
-    bool begun_ = false;
 };
 
 // The save of a file whole or not at all (engine/save.h), to which a line writer passes its lines.
@@ -205,7 +278,10 @@ enum class WriteResult;
 class LineWriter {
 public:
     LineWriter() = default;
-    explicit LineWriter(TextFileWriter &file) : file_(&file) {}
+    explicit LineWriter(TextFileWriter &file);
+    ~LineWriter();
+    LineWriter(const LineWriter &) = delete;
+    LineWriter &operator=(const LineWriter &) = delete;
 
     void line(std::string_view s);
     // The line before + value + after, only when the value is not empty (a header field).
@@ -214,8 +290,15 @@ public:
     void lineWithBlanks(std::string_view s);
     // A line of the text with every `from` replaced by `to`, scanning from the left.
     void lineReplaced(std::string_view s, std::string_view from, std::string_view to);
-    void add(std::string_view s);
-    void end() { line({}); }
+    void add(std::string_view s) {
+        if (s.size() >= SpillBytes) [[unlikely]] {
+            addLong(s);
+            return;
+        }
+        out_ += s;
+        spill();
+    }
+    void end();
     // A whole number, "0"-padded to `width` digits when not negative.
     void number(std::int64_t v, int width = 1);
     // What was gathered in memory.
@@ -224,12 +307,22 @@ public:
     WriteResult finish();
 
 private:
-    // Passes what was gathered on to the file once it is large enough, up to the last whole
-    // character.
-    void spill();
+    // Pieces of about this size keep the writes few and the memory small.
+    static constexpr std::size_t SpillBytes = std::size_t{1} << 20;
+
+    void addLong(std::string_view s);
+    // Passes what was gathered on to the file once it is large enough.
+    void spill() {
+        if (out_.size() >= spillAt_) [[unlikely]]
+            passOn();
+    }
+    // Passes what was gathered on to the file, up to the last whole character.
+    void passOn();
 
     std::string out_;
     TextFileWriter *file_ = nullptr;
+    // Never, for lines gathered in memory.
+    std::size_t spillAt_ = static_cast<std::size_t>(-1);
 };
 
 } // namespace sorvanta

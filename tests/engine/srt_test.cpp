@@ -45,7 +45,7 @@ TEST_F(Srt, ReadsTheEmptyCuesOfOtherTools) {
     const std::string t2 = "00:00:03,000 --> 00:00:04,000\r\n";
     const std::string t3 = "00:00:05,000 --> 00:00:06,000\r\n";
     const Expected a{{0, 1, 0}, {0, 2, 0}, ""}, b{{0, 3, 0}, {0, 4, 0}, "B"};
-    const std::vector<ReadCase> cases = {
+    std::vector<ReadCase> cases = {
         {"1\r\n" + t1 + "\r\n2\r\n" + t2 + "B\r\n", {a, b}},
         // As this program writes an empty cue: its empty text line and the line that ends it.
         {"1\r\n" + t1 + "\r\n\r\n2\r\n" + t2 + "B\r\n\r\n", {a, b}},
@@ -60,7 +60,20 @@ TEST_F(Srt, ReadsTheEmptyCuesOfOtherTools) {
         {"1\r\n" + t1 + "\r\n42\r\nx\r\n\r\n2\r\n" + t2 + "B", {{a.start, a.end, "\\n42\\nx"}, b}},
         {"1\r\n" + t1 + "\r\n2\r\n", {{a.start, a.end, "\\n2"}}},
     };
-    expectReads(&Engine::readSRT, cases);
+    // The lines read ahead after an empty cue, where a file that is decoded as it is read (another
+    // character set) passes from its first piece of 256 KB to the next, inside the time line; the
+    // next piece is as long, so that it takes the place of the first in memory.
+    const std::string around = "1\r\n" + t1 + "\r\n\r\n2\r\n" + t2 + "\r\n3\r\n00:00:0";
+    const std::string filler((std::size_t{256} << 10) - around.size(), 'x');
+    const std::string last(std::size_t{300} << 10, 'y');
+    cases.push_back(
+        {"1\r\n" + t1 + filler + "\r\n\r\n2\r\n" + t2 + "\r\n3\r\n" + t3 + last + "\r\n",
+         {{a.start, a.end, filler}, {b.start, b.end, ""}, {{0, 5, 0}, {0, 6, 0}, last}}});
+    for (const char *charset : {"UTF-8", "ISO-8859-1"}) {
+        SCOPED_TRACE(charset);
+        engine.Charset = Codec(charset);
+        expectReads(&Engine::readSRT, cases);
+    }
 }
 
 TEST_F(Srt, ReadsFramesAtTheRateOfTheInstance) {

@@ -179,6 +179,56 @@ TEST(Codec, ConvertsAnotherCharsetAtTheFileBoundary) {
     EXPECT_EQ(latin1.encode("\xe3\x80\x80"), std::nullopt); // nor the ideographic space
 }
 
+// A file decoded a piece at a time gives the text of the whole file wherever the pieces are cut:
+// inside a character of two or four bytes, between a first byte and a second one that looks like
+// ASCII, inside a UTF-16 mark, or before a first byte that has no second. The bytes are cut in
+// three pieces in every way, empty pieces included.
+TEST(Codec, AFileDecodedInPiecesIsTheWholeFile) {
+    struct Case {
+        const char *charset;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"GBK",
+         "a\xd6\xd0\xce\xc4"
+         "b",
+         "a\xe4\xb8\xad\xe6\x96\x87"
+         "b"},                                                     // a中文b
+        {"GBK", "\x81\x40x\x81\x40", "\xe4\xb8\x82x\xe4\xb8\x82"}, // 丂 is 81 40
+        {"GBK", "\xd6\xd0\xd6", "\xe4\xb8\xad\xd6"},               // cut short at the end
+        {"GBK", "\xd6\x20\xd0", "\xd6\x20\xd0"},                   // no second byte
+        {"GB18030",
+         "\x81\x30\x81\x30"
+         "a",
+         "\xc2\x80"
+         "a"}, // four bytes
+        {"BIG5", "\xa4\xa4\xa4", "\xe4\xb8\xad\xa4"},
+        {"ISO-8859-1", "caf\xe9", "caf\xc3\xa9"},
+        {"UTF-8", "\xe4\xb8\xad\xe4", "\xe4\xb8\xad\xe4"},
+        {"GBK", "\xff\xfe\x2d\x4e\x3c\xd8\xb5\xdf", "\xe4\xb8\xad\xf0\x9f\x8e\xb5"}, // UTF-16
+        {"GBK", "\xff", "\xff"},
+    };
+    for (const Case &c : cases) {
+        const Codec codec(c.charset);
+        if (c.bytes.substr(0, 2) != "\xff\xfe")
+            EXPECT_EQ(codec.decode(c.bytes), c.text) << c.charset;
+        for (std::size_t first = 0; first <= c.bytes.size(); ++first) {
+            for (std::size_t second = first; second <= c.bytes.size(); ++second) {
+                FileTextDecoder decoder(codec);
+                std::string text, waiting;
+                for (const auto [from, to] : {std::pair{std::size_t{0}, first}, {first, second}}) {
+                    waiting += c.bytes.substr(from, to - from);
+                    waiting.erase(0, decoder.decode(waiting, text, false));
+                }
+                waiting += c.bytes.substr(second);
+                EXPECT_EQ(decoder.decode(waiting, text, true), waiting.size());
+                EXPECT_EQ(text, c.text) << c.charset << " cut at " << first << " and " << second;
+            }
+        }
+    }
+}
+
 class TextFile : public testing::Test {
 protected:
     void SetUp() override {
