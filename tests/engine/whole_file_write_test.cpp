@@ -2,6 +2,7 @@
 // nothing beside it, and a link as the target keeps pointing at the file it names.
 #include "engine/engine_files.h"
 #include "engine/save.h"
+#include "support/folder_names.h"
 #include "support/mode_bits.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,7 @@ namespace sorvanta {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> namesIn(const fs::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::namesIn;
 
 // The size of the largest file in the folder that the process has open; 0 when it has none.
 std::uintmax_t openFileBytes(pid_t pid, const fs::path &folder) {

@@ -8,6 +8,7 @@
 #include "engine/save.h"
 #include "save/libc_calls.h"
 #include "shell/frm_main.h"
+#include "support/folder_names.h"
 #include "support/headless_app.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +32,10 @@ using testing::Call;
 using testing::LibcBehaviour;
 using testing::LibcCall;
 using testing::LibcScope;
+using testing::namesIn;
 using testing::readBytes;
 using testing::recordedCalls;
 using testing::writeBytes;
-
-std::vector<std::string> namesIn(const fs::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Inode {
     dev_t device = 0;
