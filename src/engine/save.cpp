@@ -183,8 +183,15 @@ std::string takenNamesCause(const std::vector<fs::path> &pieces) {
            "other saves of it that are still running. Save again once they have finished.";
 }
 
-// Brings what was written to an open file, or the entries of an open folder, to the disk. A
-// filesystem that cannot sync such a file says so (EINVAL, as some network and FUSE filesystems
+// The name of an open file in the process's table of files, through which an unnamed file gets a
+// name without any privilege.
+std::string openFileName(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace
+
+// A filesystem that cannot sync such a file says so (EINVAL, as some network and FUSE filesystems
 // do for a folder): nothing more can be done there, and the save goes on without it.
 bool syncToDisk(int fd) {
     for (;;) {
@@ -195,8 +202,8 @@ bool syncToDisk(int fd) {
     }
 }
 
-// Brings the folder's entries to the disk, so that a rename in it outlasts a crash. A folder that
-// the user may write to but not read cannot be opened to be synced; the save stands without it.
+// A folder that the user may write to but not read cannot be opened to be synced; the save stands
+// without it.
 bool syncFolder(const fs::path &folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -205,14 +212,6 @@ bool syncFolder(const fs::path &folder) {
     ::close(fd);
     return synced;
 }
-
-// The name of an open file in the process's table of files, through which an unnamed file gets a
-// name without any privilege.
-std::string openFileName(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
-}
-
-} // namespace
 
 TextFileWriter::TextFileWriter(const fs::path &target, const Codec &codec,
                                DeferredSyncs *newFileSyncs)

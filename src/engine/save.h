@@ -44,6 +44,12 @@ std::string pieceName(std::string_view targetName, int slot, bool shortened);
 // before it has a name; a file with a piece's name but without the mark is never taken away.
 inline constexpr const char *PieceMark = "user.sorvanta.piece";
 
+// Brings what was written to an open file, or the entries of an open folder, to the disk; false
+// when the disk fails it.
+bool syncToDisk(int fd);
+// Brings the folder's entries to the disk, so that a file made or renamed in it outlasts a crash.
+bool syncFolder(const std::filesystem::path &folder);
+
 class TextFileWriter;
 
 // The syncs that a run of many saves (a batch conversion) puts off until its end. A save that

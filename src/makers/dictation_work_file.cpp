@@ -2,6 +2,7 @@
 
 #include "common/clock_text.h"
 #include "common/output_file.h"
+#include "engine/save.h"
 #include "engine/text.h"
 
 #include <fcntl.h>
@@ -50,7 +51,8 @@ bool DictationWorkFile::open(int flags) {
 }
 
 bool DictationWorkFile::create() {
-    createPending_ = !open(O_TRUNC);
+    // The file's name reaches the disk with it, so that the blocks synced into it outlast a crash.
+    createPending_ = !open(O_TRUNC) || !syncFolder(std::filesystem::path(path_).parent_path());
     return !createPending_;
 }
 
@@ -76,16 +78,19 @@ bool DictationWorkFile::append(std::string_view text) {
         const ssize_t n = ::write(fd_, rest.data(), rest.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            // Takes back what went in of the block; a file that can't be cut either is left so.
-            if (before >= 0) {
-                [[maybe_unused]] const int cut = ::ftruncate(fd_, before);
-            }
-            return false;
-        }
+        if (n <= 0)
+            break;
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    // A block is the only record of a dictated line until the run is saved: it reaches the disk
+    // before the window goes on to the next line.
+    if (rest.empty() && syncToDisk(fd_))
+        return true;
+    // Takes back what went in of the block; a file that can't be cut either is left so.
+    if (before >= 0) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, before);
+    }
+    return false;
 }
 
 void DictationWorkFile::close() {

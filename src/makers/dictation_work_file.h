@@ -35,17 +35,17 @@ public:
     const std::string &path() const { return path_; }
     bool isOpen() const { return fd_ >= 0; }
 
-    // Creates the file empty, replacing an old one, and holds it open for appending. When that
-    // fails, the next append tries the same again, so that an old run's blocks never lead a new
-    // one.
+    // Creates the file empty, replacing an old one, with its name on the disk, and holds it open
+    // for appending. When that fails, the next append tries the same again, so that an old run's
+    // blocks never lead a new one.
     bool create();
     // Holds the file open for appending, as it is.
     bool reopen();
     // Whether this run's file is there, created now when the first try failed: until then a file
     // of that name is an older run's, whose blocks are not this run's to save.
     bool created();
-    // Appends the text in the file's character set and writes it through. On failure the file is
-    // cut back to where it was, so that no half block stays in it.
+    // Appends the text in the file's character set and brings it to the disk. On failure the file
+    // is cut back to where it was, so that no half block stays in it.
     bool append(std::string_view text);
     void close();
 

@@ -6,6 +6,7 @@
 #include "convert/frm_batch_con.h"
 #include "convert/target_types.h"
 #include "engine/save.h"
+#include "makers/dictation_work_file.h"
 #include "save/libc_calls.h"
 #include "shell/frm_main.h"
 #include "support/folder_names.h"
@@ -337,6 +338,58 @@ TEST_F(SaveCalls, ASaveNeverReportsSuccessForTextThatIsNotInTheTarget) {
                 EXPECT_TRUE(othersResult != WriteResult::Ok || readBytes(target) == "B\r\n");
             }
         }
+}
+
+// A dictated block is the only record of its line until the run is saved: it reaches the disk
+// before the window goes on, and one that doesn't is taken back whole, so that the window keeps the
+// line to be finished again. The work file's name reaches the disk as it is made.
+TEST_F(SaveCalls, ADictatedBlockReachesTheDiskOrIsTakenBack) {
+    struct Case {
+        const char *name;
+        int syncError; // what the sync of the work file fails with; 0, it succeeds
+        bool appended;
+        const char *content;
+    };
+    const Case cases[] = {
+        {"Synced", 0, true, "1\r\n2\r\n"},
+        {"SyncFails", EIO, false, "1\r\n"},
+        {"FilesystemCannotSync", EINVAL, true, "1\r\n2\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const fs::path path = dir / "srt.tmp";
+        DictationWorkFile work(path.string());
+        LibcBehaviour behaviour;
+        behaviour.record = true;
+        LibcScope scope(behaviour);
+        ASSERT_TRUE(work.create());
+        const Inode folder = inodeOf(dir);
+        EXPECT_TRUE(std::any_of(recordedCalls().begin(), recordedCalls().end(),
+                                [&](const LibcCall &call) {
+                                    return call.call == Call::Sync && call.folder &&
+                                           isFile(call, folder);
+                                }))
+            << "the work file's folder was not synced as it was made";
+        ASSERT_TRUE(work.append("1\r\n"));
+        {
+            LibcBehaviour failing = behaviour;
+            const Inode file = inodeOf(path);
+            failing.fault = [&](const LibcCall &call) {
+                return call.call == Call::Sync && isFile(call, file) ? c.syncError : 0;
+            };
+            LibcScope failingScope(failing);
+            const std::size_t first = recordedCalls().size();
+            EXPECT_EQ(work.append("2\r\n"), c.appended);
+            std::vector<Call> onFile;
+            for (std::size_t i = first; i < recordedCalls().size(); ++i)
+                if (isFile(recordedCalls()[i], file))
+                    onFile.push_back(recordedCalls()[i].call);
+            EXPECT_EQ(onFile, (std::vector<Call>{Call::Write, Call::Sync}));
+        }
+        work.close();
+        EXPECT_EQ(readBytes(path), c.content);
+    }
 }
 
 // A batch run's new files are synced at its end, before it reports; a file whose sync fails then
